@@ -1,5 +1,7 @@
 #include "constraints/KVCache.h"
 
+#include <algorithm>
+
 void KVCache::Insert(int32_t key, int32_t option) {
     if (key < 0)
         return;
@@ -33,8 +35,12 @@ int32_t KVCache::Lookup(KVPair pair) const {
 
 int32_t KVCache::FindKey(int32_t key) const {
     if (mPairs.size() >= kIndexFrom) {
-        auto found = mFirstOfKey.find(key);
-        return found == mFirstOfKey.end() ? -1 : found->second;
+        if (key >= 0 && key < kDenseKeys) {
+            const auto slot = static_cast<std::size_t>(key);
+            return slot < mFirstOfKey.size() ? mFirstOfKey[slot] : -1;
+        }
+        auto found = mFirstOfOtherKey.find(key);
+        return found == mFirstOfOtherKey.end() ? -1 : found->second;
     }
     for (std::size_t at = 0; at < mPairs.size(); ++at) {
         if (mPairs[at].key == key)
@@ -48,10 +54,21 @@ void KVCache::Append(KVPair pair) {
     const auto at = static_cast<int32_t>(mPairs.size() - 1);
     if (mPairs.size() == kIndexFrom) {
         // Build the index over everything held so far; the first pair of a key wins.
-        mFirstOfKey.reserve(kIndexFrom * 4);
         for (int32_t i = 0; i <= at; ++i)
-            mFirstOfKey.try_emplace(mPairs[static_cast<std::size_t>(i)].key, i);
+            Index(mPairs[static_cast<std::size_t>(i)].key, i);
     } else if (mPairs.size() > kIndexFrom) {
-        mFirstOfKey.try_emplace(pair.key, at);
+        Index(pair.key, at);
+    }
+}
+
+void KVCache::Index(int32_t key, int32_t at) {
+    if (key >= 0 && key < kDenseKeys) {
+        const auto slot = static_cast<std::size_t>(key);
+        if (slot >= mFirstOfKey.size())
+            mFirstOfKey.resize(std::max(slot + 1, mFirstOfKey.size() * 2), -1);
+        if (mFirstOfKey[slot] < 0)
+            mFirstOfKey[slot] = at;
+    } else {
+        mFirstOfOtherKey.try_emplace(key, at);
     }
 }

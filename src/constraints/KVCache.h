@@ -21,7 +21,8 @@ struct KVPair {
 //
 // Once the list grows past a few pairs, an index from key to the position of
 // its first pair keeps Insert and Lookup constant-time, so the selections of a
-// large PPD can be queried per menu item.
+// large PPD can be queried per menu item. Keys are interned ids, small and
+// dense, so the index is an array by key; any other key goes to a hash map.
 class KVCache {
 public:
     KVCache() = default;
@@ -58,10 +59,16 @@ private:
     // Below this many pairs a linear search beats building the index.
     static constexpr std::size_t kIndexFrom = 16;
 
+    // Keys from 0 below this are indexed in the array, others in the map.
+    static constexpr int32_t kDenseKeys = 1 << 20;
+
     void Append(KVPair pair);
+    void Index(int32_t key, int32_t at);
 
     std::vector<KVPair> mPairs;
-    std::unordered_map<int32_t, int32_t> mFirstOfKey; // filled once kIndexFrom is reached
+    // Both filled once kIndexFrom pairs are held; -1 in the array is no pair.
+    std::vector<int32_t> mFirstOfKey;
+    std::unordered_map<int32_t, int32_t> mFirstOfOtherKey;
     bool mRepeatedKeys = false;
 };
 

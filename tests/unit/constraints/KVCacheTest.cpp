@@ -89,4 +89,20 @@ TEST(KVCacheIndexTest, PairsAddedBeforeTheIndexExistsAreFoundThroughIt) {
     EXPECT_EQ(pairsOf(cache)[1], (KVPair{1, 2}));
 }
 
+TEST(KVCacheIndexTest, KeysOutsideTheDenseRangeAreIndexedToo) {
+    KVCache cache;
+    for (int key = 0; key < 20; ++key)
+        cache.Insert(key, key);
+    cache.add({-5, 1});
+    cache.Insert(1 << 24, 2);
+    cache.add({-5, 3});
+    EXPECT_EQ(cache.Lookup({-5, 1}), 20);
+    EXPECT_EQ(cache.Lookup({-5, 3}), 22);
+    EXPECT_EQ(cache.Lookup({1 << 24, 2}), 21);
+    cache.Insert(1 << 24, 4);
+    EXPECT_EQ(cache.size(), 23);
+    EXPECT_EQ(cache.Lookup({1 << 24, 4}), 21);
+    EXPECT_EQ(cache.FindKey(1 << 23), -1);
+}
+
 } // namespace
