@@ -1,0 +1,44 @@
+#pragma once
+
+// Property lists: the XML property-list format read into and written from the
+// foundation's values (arrays, dictionaries with string keys, strings, booleans,
+// integers, reals, data as base64), and files holding them.
+//
+// Reading is strict: text that is not a well-formed property list, or whose
+// integers, reals or base64 data do not read cleanly, gives no value rather than a
+// guessed one.
+
+#include "platform/foundation/Value.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// The value described by the XML text, or null when it is not a well-formed
+// property list (the reason goes to *message when given).
+ValueRef parsePropertyList(std::string_view xml, std::string* message = nullptr);
+
+// The XML form of value; nullopt when it holds something a property list cannot
+// (a dictionary key that is not a string).
+std::optional<std::string> propertyListXml(const Value& value);
+
+// The whole contents of a file; nullopt when it cannot be read, with the errno
+// value in *error when given.
+std::optional<std::string> readFileContents(const std::string& path, int* error = nullptr);
+
+// Replaces the file with bytes: they are written to a new file beside it, which is
+// then renamed over it, so a failed write never leaves half a file. An existing
+// file's permission bits are kept. Answers 0 or an errno value.
+int writeFileContents(const std::string& path, std::string_view bytes);
+
+// The property list in the file, or null when the file cannot be read (*error is
+// then the errno value) or is not a well-formed property list (*error is EINVAL).
+ValueRef readPropertyListFile(const std::string& path, int* error = nullptr);
+
+// Writes value's XML form to the file as writeFileContents does. Answers 0, EINVAL
+// when the value cannot be written as a property list, or the errno of the write.
+int writePropertyListFile(const std::string& path, const Value& value);
+
+} // namespace platform
