@@ -32,6 +32,8 @@ struct Model {
     std::vector<Item> items; // every (key, option) a panel would ask about
     std::vector<Item> hotItems;
     std::string hottestKey;
+    int32_t hottestKeyPairs = 0; // pairs the hottest key's options forbid
+    int32_t storedPairs = 0;     // constraints held after Resolve
 };
 
 std::unique_ptr<Model> buildModel() {
@@ -99,11 +101,13 @@ std::unique_ptr<Model> buildModel() {
 
     // The key whose options forbid the most pairs.
     const CStringSoup& strings = model->ui.Strings();
-    int32_t most = -1;
     for (const std::string& key : model->keys) {
         auto list = model->ui.Constraints().GetConstraintList(strings.Find(key.c_str()), -1);
-        if (list && list->size() > most) {
-            most = list->size();
+        if (!list)
+            continue;
+        model->storedPairs += list->size();
+        if (list->size() > model->hottestKeyPairs) {
+            model->hottestKeyPairs = list->size();
             model->hottestKey = key;
         }
     }
@@ -180,6 +184,8 @@ void BM_IsKVConstrained_Text_UnknownOptionOfHottestKey(benchmark::State& state) 
         constrained += answer;
     }
     reportShare(state, constrained);
+    state.counters["keyPairs"] = m.hottestKeyPairs;
+    state.counters["storedPairs"] = m.storedPairs;
 }
 BENCHMARK(BM_IsKVConstrained_Text_UnknownOptionOfHottestKey);
 
