@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+// An owned, NUL-terminated 8-bit string. A string may have no buffer at all;
+// wherever text is read or compared it then reads as "".
+class CString {
+public:
+    CString();
+    // Copies text; a null text gives a string without a buffer.
+    CString(const char* text);
+    CString(const CString& other);
+    CString(CString&& other) noexcept;
+    virtual ~CString();
+
+    // Replaces the buffer with a copy of text. Passing the string's own buffer
+    // changes nothing; a null text, or a copy that cannot be allocated, leaves
+    // the string without a buffer.
+    void SetBuffer(const char* text);
+    // Frees the buffer; the length becomes 0.
+    void ClearBuffer();
+
+    CString& operator=(const char* text);
+    CString& operator=(const CString& other);
+    CString& operator=(CString&& other) noexcept;
+
+    // Appends text in place and answers the string itself. The combined text is
+    // built in a fresh buffer; when it would be empty, or the buffer cannot be
+    // allocated, the string is left as it was.
+    CString& operator+(const char* text);
+
+    // Byte-wise equality of the texts; a missing buffer compares as "".
+    bool operator==(const CString& other) const;
+    bool operator==(const char* text) const;
+
+    // The buffer, or null when there is none.
+    operator const char*() const { return mText.get(); }
+
+    // Length in bytes without the terminator (0 without a buffer).
+    int32_t Size() const { return mLength; }
+    // True without a buffer or when the text is "".
+    bool Empty() const { return !mText || mText[0] == '\0'; }
+
+private:
+    std::unique_ptr<char[]> mText;
+    int32_t mLength = 0;
+};

@@ -1,0 +1,214 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+// A doubly linked list of element pointers. The list owns its nodes (and the
+// two sentinels made with it), never the elements: whoever put an element in
+// destroys it. T is the element type; PointerList<> holds untyped pointers.
+
+template <typename T> class PointerList;
+template <typename T> class ConstPointerListItr;
+
+template <typename T = void> class PNode {
+public:
+    explicit PNode(T* element = nullptr) : mElement(element) {}
+    virtual ~PNode() = default;
+    PNode(const PNode&) = delete;
+    PNode& operator=(const PNode&) = delete;
+
+    T* mElement;
+    PNode* mPrev = nullptr;
+    PNode* mNext = nullptr;
+};
+
+// Designates one node. Dereferencing answers the node's element pointer, null
+// for a null node or a sentinel; stepping from a null node stays null.
+template <typename T = void> class PointerListItr {
+public:
+    PointerListItr() = default;
+    explicit PointerListItr(PNode<T>* node) : mNode(node) {}
+
+    T* operator*() const { return mNode ? mNode->mElement : nullptr; }
+    PointerListItr& operator++() {
+        if (mNode) {
+            mNode = mNode->mNext;
+        }
+        return *this;
+    }
+    PointerListItr operator++(int) {
+        PointerListItr before = *this;
+        ++*this;
+        return before;
+    }
+    PointerListItr& operator--() {
+        if (mNode) {
+            mNode = mNode->mPrev;
+        }
+        return *this;
+    }
+    PointerListItr operator--(int) {
+        PointerListItr before = *this;
+        --*this;
+        return before;
+    }
+    bool operator==(const PointerListItr& other) const { return mNode == other.mNode; }
+    bool operator!=(const PointerListItr& other) const { return mNode != other.mNode; }
+
+private:
+    friend class PointerList<T>;
+    friend class ConstPointerListItr<T>;
+    PNode<T>* mNode = nullptr;
+};
+
+// The read-only twin of PointerListItr: it walks a list it cannot change.
+template <typename T = void> class ConstPointerListItr {
+public:
+    ConstPointerListItr() = default;
+    explicit ConstPointerListItr(const PNode<T>* node) : mNode(node) {}
+    ConstPointerListItr(const PointerListItr<T>& other) : mNode(other.mNode) {}
+
+    T* operator*() const { return mNode ? mNode->mElement : nullptr; }
+    ConstPointerListItr& operator++() {
+        if (mNode) {
+            mNode = mNode->mNext;
+        }
+        return *this;
+    }
+    ConstPointerListItr operator++(int) {
+        ConstPointerListItr before = *this;
+        ++*this;
+        return before;
+    }
+    ConstPointerListItr& operator--() {
+        if (mNode) {
+            mNode = mNode->mPrev;
+        }
+        return *this;
+    }
+    ConstPointerListItr operator--(int) {
+        ConstPointerListItr before = *this;
+        --*this;
+        return before;
+    }
+    bool operator==(const ConstPointerListItr& other) const { return mNode == other.mNode; }
+    bool operator!=(const ConstPointerListItr& other) const { return mNode != other.mNode; }
+
+private:
+    const PNode<T>* mNode = nullptr;
+};
+
+template <typename T = void> class PointerList {
+public:
+    using Itr = PointerListItr<T>;
+    using ConstItr = ConstPointerListItr<T>;
+
+    PointerList() { Link(); }
+    // Copies hold the other list's element pointers in order; the elements
+    // themselves are shared.
+    PointerList(const PointerList& other) : PointerList() { Append(other); }
+    PointerList& operator=(const PointerList& other) {
+        if (this != &other) {
+            MakeEmpty();
+            Append(other);
+        }
+        return *this;
+    }
+    ~PointerList() { MakeEmpty(); }
+
+    // The first element (End when empty) and the tail sentinel.
+    Itr Begin() const { return Itr(mHead->mNext); }
+    Itr End() const { return Itr(mTail.get()); }
+    ConstItr CBegin() const { return ConstItr(mHead->mNext); }
+    ConstItr CEnd() const { return ConstItr(mTail.get()); }
+    // Range-for over the element pointers.
+    Itr begin() const { return Begin(); }
+    Itr end() const { return End(); }
+
+    // Inserts a node for element before the iterator's node (before the tail
+    // when the iterator is null) and answers an iterator to the new node.
+    Itr InsertBefore(Itr where, T* element) {
+        PNode<T>* next = where.mNode;
+        if (!next) {
+            next = mTail.get();
+        } else if (next == mHead.get()) {
+            next = mHead->mNext;
+        }
+        auto* node = new PNode<T>(element);
+        node->mPrev = next->mPrev;
+        node->mNext = next;
+        next->mPrev->mNext = node;
+        next->mPrev = node;
+        ++mSize;
+        return Itr(node);
+    }
+    void PushBack(T* element) { InsertBefore(End(), element); }
+    void PushFront(T* element) { InsertBefore(Begin(), element); }
+
+    // Unlinks and destroys the iterator's node, clears the caller's iterator
+    // and answers an iterator at the node that followed. A null iterator
+    // answers Begin; a sentinel is never erased (End is answered).
+    Itr Erase(Itr& where) {
+        PNode<T>* node = where.mNode;
+        if (!node) {
+            return Begin();
+        }
+        if (node == mHead.get() || node == mTail.get()) {
+            return End();
+        }
+        PNode<T>* next = node->mNext;
+        node->mPrev->mNext = next;
+        next->mPrev = node->mPrev;
+        delete node;
+        --mSize;
+        where = Itr();
+        return Itr(next);
+    }
+    // Erases from first up to, not including, last; answers last.
+    Itr Erase(Itr first, Itr last) {
+        while (first != last && first.mNode && first.mNode != mTail.get()) {
+            first = Erase(first);
+        }
+        return last;
+    }
+
+    void PopFront() {
+        if (!Empty()) {
+            Itr first = Begin();
+            Erase(first);
+        }
+    }
+    void PopBack() {
+        if (!Empty()) {
+            Itr last(mTail->mPrev);
+            Erase(last);
+        }
+    }
+    void MakeEmpty() {
+        while (!Empty()) {
+            PopFront();
+        }
+    }
+
+    // The first / last element pointer, null when empty.
+    T* Front() const { return Empty() ? nullptr : mHead->mNext->mElement; }
+    T* Back() const { return Empty() ? nullptr : mTail->mPrev->mElement; }
+
+    int32_t Size() const { return mSize; }
+    bool Empty() const { return mSize == 0; }
+
+private:
+    void Link() {
+        mHead->mNext = mTail.get();
+        mTail->mPrev = mHead.get();
+    }
+    void Append(const PointerList& other) {
+        for (T* element : other) {
+            PushBack(element);
+        }
+    }
+
+    int32_t mSize = 0;
+    std::unique_ptr<PNode<T>> mHead = std::make_unique<PNode<T>>();
+    std::unique_ptr<PNode<T>> mTail = std::make_unique<PNode<T>>();
+};
