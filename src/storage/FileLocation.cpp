@@ -7,8 +7,8 @@ FileLocation FileLocation::FromPath(const std::string& path) {
         location.directory = ".";
         location.name = path;
     } else {
-        location.directory = slash == 0 ? "/" : path.substr(0, slash);
-        location.name = path.substr(slash + 1);
+        location.directory.assign(path.data(), slash == 0 ? 1 : slash);
+        location.name.assign(path.data() + slash + 1, path.size() - slash - 1);
     }
     return location;
 }
@@ -17,11 +17,10 @@ std::string FileLocation::Path() const {
     if (!IsSet()) {
         return {};
     }
-    if (directory.empty()) {
-        return name;
+    std::string path = directory;
+    if (!path.empty() && path.back() != '/') {
+        path += '/';
     }
-    if (directory.back() == '/') {
-        return directory + name;
-    }
-    return directory + "/" + name;
+    path += name;
+    return path;
 }
