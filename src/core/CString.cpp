@@ -3,7 +3,12 @@
 #include <climits>
 #include <cstring>
 #include <new>
+#include <optional>
+#include <string>
 #include <utility>
+
+#include "platform/foundation/String.h"
+#include "platform/foundation/TextEncoding.h"
 
 namespace {
 
@@ -36,6 +41,20 @@ CString::CString(const CString& other) {
 
 CString::CString(CString&& other) noexcept
     : mText(std::move(other.mText)), mLength(std::exchange(other.mLength, 0)) {}
+
+CString::CString(const platform::String& text) {
+    // The buffer is sized to the converted text: a UTF-8 system encoding can
+    // need three bytes for one character.
+    if (std::optional<std::string> bytes = text.toBytes(platform::systemEncoding())) {
+        SetBuffer(bytes->c_str());
+    }
+}
+
+CString::CString(const platform::StringRef& text) {
+    if (text) {
+        *this = CString(*text);
+    }
+}
 
 CString::~CString() = default;
 
@@ -103,6 +122,25 @@ CString& CString::operator+(const char* text) {
     mText = std::move(joined);
     mLength = static_cast<int32_t>(combined);
     return *this;
+}
+
+CString& CString::operator=(std::nullptr_t) {
+    ClearBuffer();
+    return *this;
+}
+
+CString& CString::operator=(const platform::String& text) {
+    std::optional<std::string> bytes = text.toBytes(platform::applicationEncoding());
+    SetBuffer(bytes ? bytes->c_str() : "");
+    return *this;
+}
+
+CString& CString::operator=(const platform::StringRef& text) {
+    if (!text) {
+        SetBuffer("");
+        return *this;
+    }
+    return *this = *text;
 }
 
 bool CString::operator==(const CString& other) const {

@@ -1,7 +1,13 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+
+namespace platform {
+class String;
+using StringRef = std::shared_ptr<const String>;
+} // namespace platform
 
 // An owned, NUL-terminated 8-bit string. A string may have no buffer at all;
 // wherever text is read or compared it then reads as "".
@@ -10,7 +16,12 @@ public:
     CString();
     // Copies text; a null text gives a string without a buffer.
     CString(const char* text);
+    CString(std::nullptr_t) {}
     CString(const CString& other);
+    // The text in the system encoding. When it cannot be represented there
+    // (or the platform string is null) the string has no buffer.
+    explicit CString(const platform::String& text);
+    explicit CString(const platform::StringRef& text);
     CString(CString&& other) noexcept;
     virtual ~CString();
 
@@ -24,6 +35,12 @@ public:
     CString& operator=(const char* text);
     CString& operator=(const CString& other);
     CString& operator=(CString&& other) noexcept;
+    CString& operator=(std::nullptr_t);
+    // The text in the application encoding. A null platform string, or text
+    // that cannot be represented there, gives "" (a buffer holding only the
+    // terminator).
+    CString& operator=(const platform::String& text);
+    CString& operator=(const platform::StringRef& text);
 
     // Appends text in place and answers the string itself. The combined text is
     // built in a fresh buffer; when it would be empty, or the buffer cannot be

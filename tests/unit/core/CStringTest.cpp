@@ -1,5 +1,8 @@
 #include "core/CString.h"
 
+#include "platform/foundation/String.h"
+#include "platform/foundation/TextEncoding.h"
+
 #include <cstring>
 #include <gtest/gtest.h>
 
@@ -97,4 +100,76 @@ TEST(CString, MoveLeavesTheSourceWithoutBuffer) {
     EXPECT_STREQ(b, "Tray1");
     EXPECT_EQ(a.Size(), 0);
     EXPECT_TRUE(a.Empty());
+}
+
+namespace {
+
+// Sets the process encodings for one test and puts the previous ones back.
+class EncodingScope {
+public:
+    EncodingScope(platform::TextEncoding system, platform::TextEncoding application)
+        : mSystem(platform::systemEncoding()), mApplication(platform::applicationEncoding()) {
+        platform::setSystemEncoding(system);
+        platform::setApplicationEncoding(application);
+    }
+    ~EncodingScope() {
+        platform::setSystemEncoding(mSystem);
+        platform::setApplicationEncoding(mApplication);
+    }
+
+private:
+    platform::TextEncoding mSystem, mApplication;
+};
+
+} // namespace
+
+TEST(CStringPlatform, ConstructionUsesTheSystemEncoding) {
+    EncodingScope scope(platform::TextEncoding::MacRoman, platform::TextEncoding::Iso8859_1);
+    CString s(*platform::String::fromUtf8("caf\u00e9"));
+    EXPECT_STREQ(s, "caf\x8E"); // é in Mac Roman
+    EXPECT_EQ(s.Size(), 4);
+}
+
+TEST(CStringPlatform, AssignmentUsesTheApplicationEncoding) {
+    EncodingScope scope(platform::TextEncoding::MacRoman, platform::TextEncoding::Iso8859_1);
+    CString s;
+    s = *platform::String::fromUtf8("caf\u00e9");
+    EXPECT_STREQ(s, "caf\xE9"); // é in Latin-1
+    EXPECT_EQ(s.Size(), 4);
+}
+
+TEST(CStringPlatform, TextTheSystemEncodingCannotHoldGivesNoBufferOrEmptyText) {
+    EncodingScope scope(platform::TextEncoding::Iso8859_1, platform::TextEncoding::Iso8859_1);
+    platform::StringRef cjk = platform::String::fromUtf8("A\u4e00");
+    CString constructed(cjk);
+    EXPECT_EQ(static_cast<const char*>(constructed), nullptr);
+    EXPECT_TRUE(constructed.Empty());
+    EXPECT_EQ(constructed.Size(), 0);
+
+    CString assigned("old");
+    assigned = cjk;
+    ASSERT_NE(static_cast<const char*>(assigned), nullptr);
+    EXPECT_STREQ(assigned, "");
+    EXPECT_EQ(assigned.Size(), 0);
+}
+
+TEST(CStringPlatform, NullPlatformStringGivesNoBufferOrEmptyText) {
+    platform::StringRef none;
+    CString constructed(none);
+    EXPECT_EQ(static_cast<const char*>(constructed), nullptr);
+    CString assigned("old");
+    assigned = none;
+    ASSERT_NE(static_cast<const char*>(assigned), nullptr);
+    EXPECT_STREQ(assigned, "");
+}
+
+TEST(CStringPlatform, UTF8TextNeedingThreeBytesACharacterIsKept) {
+    EncodingScope scope(platform::TextEncoding::Utf8, platform::TextEncoding::Utf8);
+    platform::StringRef text = platform::String::fromUtf8("\u4e00\u4e8c\u4e09");
+    CString constructed(text);
+    EXPECT_STREQ(constructed, "\u4e00\u4e8c\u4e09");
+    EXPECT_EQ(constructed.Size(), 9);
+    CString assigned;
+    assigned = text;
+    EXPECT_STREQ(assigned, "\u4e00\u4e8c\u4e09");
 }
