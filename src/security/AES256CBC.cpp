@@ -22,7 +22,9 @@ constexpr uint8_t rotl8(uint8_t v, int n) {
     return static_cast<uint8_t>((v << n) | (v >> (8 - n)));
 }
 
-constexpr uint32_t rotr32(uint32_t v, int n) { return n == 0 ? v : (v >> n) | (v << (32 - n)); }
+constexpr uint32_t rotr32(uint32_t v, int n) {
+    return n == 0 ? v : (v >> n) | (v << (32 - n));
+}
 
 struct Tables {
     uint8_t sbox[256]{};
