@@ -1,5 +1,7 @@
 #include "PPDUtils/TextConverter.h"
 
+#include "PPDX/PPDX.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -55,6 +57,8 @@ platform::TextEncoding platformEncoding(PPDTextEncoding encoding) {
 
 TextConverter::TextConverter(PPDTextEncoding inputEncoding) : mInputEncoding(inputEncoding) {}
 
+TextConverter::TextConverter(const PPDX& document) : mInputEncoding(GetPPDEncoding(document)) {}
+
 TextConverter::~TextConverter() = default;
 
 PPDTextEncoding TextConverter::LanguageStringToEncoding(const char* name) {
@@ -84,6 +88,10 @@ PPDTextEncoding TextConverter::LanguageStringToEncoding(const char* name) {
         return encoding;
     }
     return kPPDEncodingUnknown;
+}
+
+PPDTextEncoding TextConverter::GetPPDEncoding(const PPDX& document) {
+    return LanguageStringToEncoding(document.LanguageEncoding());
 }
 
 int TextConverter::DehexBufferFill(const char* text, std::string& out) {

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <string>
 
+class PPDX;
+
 // The text encoding values *LanguageEncoding names map to.
 using PPDTextEncoding = std::uint32_t;
 
@@ -27,6 +29,8 @@ class TextConverter {
 public:
     // A converter for the translations of a PPD in the given encoding.
     explicit TextConverter(PPDTextEncoding inputEncoding);
+    // A converter for the document's *LanguageEncoding.
+    explicit TextConverter(const PPDX& document);
     virtual ~TextConverter();
 
     TextConverter(const TextConverter&) = delete;
@@ -36,6 +40,9 @@ public:
     // ("ISOLatin1", "MacStandard", ...); kPPDEncodingUnknown for any other name or
     // none. "UTF-8" also writes the encoding chosen for it to standard output.
     static PPDTextEncoding LanguageStringToEncoding(const char* name);
+
+    // LanguageStringToEncoding of the document's *LanguageEncoding.
+    static PPDTextEncoding GetPPDEncoding(const PPDX& document);
 
     // The encoding the PPD's translations are read in.
     PPDTextEncoding InputEncoding() const { return mInputEncoding; }

@@ -1,0 +1,231 @@
+// The lexical operations of the document: tokens, quoted values and PostScript
+// values, read from the stream over a line and, for values that go on past their
+// line, from the document's line source.
+
+#include "PPDX/PPDX.h"
+
+#include "storage/PPDStream.h"
+
+#include <cstring>
+
+namespace {
+
+// Longest token NextToken stores.
+constexpr std::size_t kMaxToken = 255;
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+// Reads one byte of the keyword line. False at the end of the stream or at a
+// line end (CR, LF or CR LF, consumed), which the file stream of the header test
+// holds.
+bool nextOnLine(PPDStream& stream, char& c) {
+    unsigned char byte = 0;
+    if (!stream.GetChar(byte)) {
+        return false;
+    }
+    if (byte == '\r') {
+        if (stream.PeekChar() == '\n') {
+            stream.GetChar(byte);
+        }
+        return false;
+    }
+    if (byte == '\n') {
+        return false;
+    }
+    c = static_cast<char>(byte);
+    return true;
+}
+
+// Reads the next non-empty line of the line source; false at its end.
+bool nextLine(PPDStream* source, char (&line)[PPDStream::kLineBufferSize]) {
+    while (source && source->GetLine(line)) {
+        if (line[0] != '\0') {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+bool PPDX::NextToken(PPDStream& stream, std::string& token, const char* delimiters, bool strip) {
+    token.clear();
+    bool endedOnLineFeed = false;
+    while (token.size() < kMaxToken) {
+        unsigned char byte = 0;
+        if (!stream.GetChar(byte) || stream.EndOfFile()) {
+            break;
+        }
+        char c = static_cast<char>(byte);
+        if (c == '\n') {
+            endedOnLineFeed = true;
+            break;
+        }
+        if (c == '\r' && stream.PeekChar() != '\n') {
+            break;
+        }
+        if (delimiters && c != '\0' && std::strchr(delimiters, c)) {
+            break;
+        }
+        token += c;
+    }
+    if (endedOnLineFeed && !token.empty() && token.back() == '\r') {
+        token.pop_back();
+    }
+    // The token is text: a NUL byte ends it.
+    token.resize(std::strlen(token.c_str()));
+    if (token.empty()) {
+        return false;
+    }
+    if (strip) {
+        StripLeadingWhiteSpace(token);
+        while (!token.empty() && isBlank(token.back())) {
+            token.pop_back();
+        }
+    }
+    return true;
+}
+
+void PPDX::StripLeadingWhiteSpace(char* text) {
+    if (!text) {
+        return;
+    }
+    std::size_t blanks = 0;
+    while (isBlank(text[blanks])) {
+        ++blanks;
+    }
+    if (blanks > 0) {
+        std::memmove(text, text + blanks, std::strlen(text + blanks) + 1);
+    }
+}
+
+void PPDX::StripLeadingWhiteSpace(std::string& text) {
+    std::size_t blanks = 0;
+    while (blanks < text.size() && isBlank(text[blanks])) {
+        ++blanks;
+    }
+    text.erase(0, blanks);
+}
+
+// The value is counted as the original buffer held it: the keyword line's part,
+// then for each further line a NUL and that line's part, then the terminating
+// NUL. Only the keyword line's part is visible as text; the rest is consumed so
+// that the lines of a long value are not read as keywords.
+int PPDX::GetQuotedString(PPDStream& stream, std::string& value, int size) {
+    value.clear();
+    if (size <= 1) {
+        return 0;
+    }
+    const int limit = size - 1;
+    int count = 0;
+    char c = 0;
+    bool opened = false;
+    while (nextOnLine(stream, c)) {
+        if (c == '"') {
+            opened = true;
+            break;
+        }
+    }
+    if (opened) {
+        while (nextOnLine(stream, c)) {
+            if (c == '"') {
+                return count == 0 ? 0 : count + 1;
+            }
+            value += c;
+            if (++count == limit) {
+                return limit;
+            }
+        }
+    }
+    char line[PPDStream::kLineBufferSize];
+    while (nextLine(mLineSource, line)) {
+        if (line[0] == '*') {
+            return count;
+        }
+        if (++count == limit) {
+            return limit;
+        }
+        for (const char* p = line; *p; ++p) {
+            if (*p == '"') {
+                return count + 1;
+            }
+            if (++count == limit) {
+                return limit;
+            }
+        }
+    }
+    return 0;
+}
+
+// The value is stored as the original buffer held it: at most size bytes, the
+// last always a line feed. A full buffer still consumes the continuation lines
+// up to the end of the value, so they are not read as keyword lines.
+int PPDX::GetPostscriptString(PPDStream& stream, std::string& code, int size) {
+    code.clear();
+    if (size <= 0) {
+        return 0;
+    }
+    const std::size_t limit = static_cast<std::size_t>(size) - 1;
+    bool full = false;
+    auto store = [&](char ch) {
+        if (full) {
+            return;
+        }
+        if (code.size() >= limit) {
+            code += '\n';
+            full = true;
+            return;
+        }
+        code += ch;
+    };
+    auto finish = [&]() {
+        if (!full) {
+            code += '\n';
+        }
+        return static_cast<int>(code.size());
+    };
+
+    char c = 0;
+    bool opened = false;
+    while (nextOnLine(stream, c)) {
+        if (c == '"') {
+            opened = true;
+            break;
+        }
+    }
+    if (!opened) {
+        return 0;
+    }
+    while (nextOnLine(stream, c)) {
+        if (c == '"') {
+            return code.empty() ? 0 : finish();
+        }
+        store(c);
+        if (full) {
+            return static_cast<int>(code.size());
+        }
+    }
+
+    char line[PPDStream::kLineBufferSize];
+    while (nextLine(mLineSource, line)) {
+        store('\n');
+        const char* p = line;
+        if (line[0] == '*') {
+            if (line[1] != '%') {
+                // A keyword line ends the value without being part of it.
+                store('\n');
+                return static_cast<int>(code.size());
+            }
+            p += 2;
+        }
+        for (; *p; ++p) {
+            if (*p == '"') {
+                return finish();
+            }
+            store(*p);
+        }
+    }
+    return finish();
+}

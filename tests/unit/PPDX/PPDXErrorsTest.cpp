@@ -1,0 +1,80 @@
+#include "PPDX/PPDXErrors.h"
+
+#include "PPDX/PPDXErrorText.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+TEST(PPDXErrorText, EveryCodeTheParserRaisesHasADescription) {
+    const short codes[] = {1,  4,  5,  6,  7,  8,  9,  10, 11, 12, 14, 15, 16, 18,
+                           19, 21, 23, 25, 26, 27, 28, 29, 31, 33, 34, 35, 36};
+    for (short code : codes) {
+        const char* text = PPDXErrorText(code);
+        ASSERT_NE(text, nullptr) << code;
+        EXPECT_GT(std::char_traits<char>::length(text), 10u) << code;
+    }
+    EXPECT_EQ(PPDXErrorText(2), nullptr);
+    EXPECT_EQ(PPDXErrorText(0), nullptr);
+    EXPECT_EQ(PPDXErrorText(-8900), nullptr);
+}
+
+TEST(PPDXErrorObj, TakesItsDescriptionFromTheCode) {
+    PPDXErrorObj error(kPPDXErrNoDefault, "*KZDuplex", false);
+    EXPECT_EQ(error.Code(), 33);
+    EXPECT_STREQ(error.Description(), PPDXErrorText(33));
+    EXPECT_STREQ(error.Keyword(), "*KZDuplex");
+    EXPECT_FALSE(error.IsFatal());
+
+    PPDXErrorObj unknown(2, true);
+    EXPECT_EQ(unknown.Description(), nullptr) << "a code without a text keeps no description";
+    EXPECT_EQ(unknown.Keyword(), nullptr);
+    EXPECT_TRUE(unknown.IsFatal());
+
+    EXPECT_EQ(PPDXErrorObj(kPPDXErrGroupName, "", false).Keyword(), nullptr)
+        << "an empty keyword reads as none";
+}
+
+TEST(PPDXErrorObj, CopyKeepsEveryPart) {
+    PPDXErrorObj original(kPPDXErrDuplicate, "Finishing", false);
+    PPDXErrorObj copy(original);
+    PPDXErrorObj assigned(kPPDXErrHeader, true);
+    assigned = original;
+    for (const PPDXErrorObj* error : {&copy, &assigned}) {
+        EXPECT_EQ(error->Code(), 23);
+        EXPECT_STREQ(error->Description(), original.Description());
+        EXPECT_STREQ(error->Keyword(), "Finishing");
+        EXPECT_FALSE(error->IsFatal());
+    }
+}
+
+TEST(PPDXErrors, WalksTheErrorsInTheOrderTheyCame) {
+    PPDXErrors errors;
+    EXPECT_TRUE(errors.Empty());
+    EXPECT_EQ(errors.First(), nullptr);
+    EXPECT_EQ(errors.Next(), nullptr);
+
+    errors.Add(std::make_unique<PPDXErrorObj>(kPPDXErrNoDefault, "*A", false));
+    errors.Add(nullptr);
+    errors.Add(std::make_unique<PPDXErrorObj>(kPPDXErrOutsideRollDown, "*B", false));
+    errors.Add(std::make_unique<PPDXErrorObj>(kPPDXErrChoiceBlock, "*C", true));
+    EXPECT_EQ(errors.Count(), 3);
+
+    const char* seen[4] = {};
+    int n = 0;
+    for (PPDXErrorObj* error = errors.First(); error && n < 4; error = errors.Next()) {
+        seen[n++] = error->Keyword();
+    }
+    ASSERT_EQ(n, 3);
+    EXPECT_STREQ(seen[0], "*A");
+    EXPECT_STREQ(seen[1], "*B");
+    EXPECT_STREQ(seen[2], "*C");
+    EXPECT_EQ(errors.Next(), nullptr) << "stays at the end";
+    EXPECT_STREQ(errors.First()->Keyword(), "*A") << "First starts a new walk";
+    EXPECT_STREQ(errors.At(2)->Keyword(), "*C");
+    EXPECT_EQ(errors.At(3), nullptr);
+}
+
+} // namespace
