@@ -1,0 +1,146 @@
+#include "PPDX/PPDObjects/PPDXControls.h"
+
+#include "PPDX/KZOPPD.h"
+#include "PPDX/PPDObjects/Controls/PPDXBooleanControl.h"
+#include "PPDX/PPDObjects/Controls/PPDXPopupControl.h"
+#include "PPDX/PPDObjects/Controls/PPDXRangeControl.h"
+#include "PPDX/PPDObjects/Controls/PPDXSpecialOption.h"
+#include "PPDX/PPDObjects/KeywordMatch.h"
+
+PPDXControls::~PPDXControls() = default;
+
+int PPDXControls::KindIndexOf(CNTL_TYPE type) {
+    switch (type) {
+    case kControlJobNote:
+        return kJobNoteList;
+    case kControlBoolean:
+        return kBooleanList;
+    case kControlPopup:
+        return kPopupList;
+    case kControlRange:
+        return kRangeList;
+    case kControlFloatRange:
+        return kFloatRangeList;
+    case kControlCustomPageSize:
+        return kCustomPageSizeList;
+    case kControlSpecialOption:
+        return kSpecialOptionList;
+    default:
+        return -1;
+    }
+}
+
+bool PPDXControls::Add(PPDXControl* control) {
+    if (control == nullptr)
+        return false;
+    mControls.PushBack(control);
+    int index = KindIndexOf(control->Type());
+    if (index < 0)
+        return false;
+    KindList& kind = mKinds[index];
+    kind.mList.PushBack(control);
+    kind.mCounts.Count(*control);
+    return true;
+}
+
+PPDXControl* PPDXControls::NextShown(CNTL_TYPE* kind) {
+    _DISPLAY_OPTIONS_ options = KZOPPD::Options();
+    for (; mCursor != mControls.End(); ++mCursor) {
+        PPDXControl* control = *mCursor;
+        if (control->OkayToDisplay(options)) {
+            ++mCursor;
+            if (kind != nullptr)
+                *kind = control->Type();
+            return control;
+        }
+    }
+    return nullptr;
+}
+
+PPDXControl* PPDXControls::First(CNTL_TYPE* kind) {
+    mCursor = mControls.Begin();
+    return NextShown(kind);
+}
+
+PPDXControl* PPDXControls::Next(CNTL_TYPE* kind) {
+    return NextShown(kind);
+}
+
+PPDXControl* PPDXControls::Find(const char* keyword, CNTL_TYPE* kind, bool exact) {
+    if (keyword == nullptr)
+        return nullptr;
+    CNTL_TYPE found = kControlPlain;
+    for (PPDXControl* control = First(&found); control != nullptr; control = Next(&found)) {
+        if (KeywordMatches(control->Keyword(), keyword, exact)) {
+            if (kind != nullptr)
+                *kind = found;
+            return control;
+        }
+    }
+    return nullptr;
+}
+
+PPDXControl* PPDXControls::NextInKind(KindIndex index) {
+    KindList& kind = mKinds[index];
+    if (kind.mCursor == kind.mList.End())
+        return nullptr;
+    PPDXControl* control = *kind.mCursor;
+    ++kind.mCursor;
+    return control;
+}
+
+PPDXControl* PPDXControls::FindInKind(KindIndex index, const char* keyword, bool exact) {
+    if (keyword == nullptr)
+        return nullptr;
+    mKinds[index].mCursor = mKinds[index].mList.Begin();
+    for (PPDXControl* control = NextInKind(index); control != nullptr; control = NextInKind(index))
+        if (KeywordMatches(control->Keyword(), keyword, exact))
+            return control;
+    return nullptr;
+}
+
+PPDXPopupControl* PPDXControls::FindPopup(const char* keyword, bool exact) {
+    return static_cast<PPDXPopupControl*>(FindInKind(kPopupList, keyword, exact));
+}
+
+PPDXBooleanControl* PPDXControls::FindBoolean(const char* keyword, bool exact) {
+    return static_cast<PPDXBooleanControl*>(FindInKind(kBooleanList, keyword, exact));
+}
+
+PPDXRangeControl* PPDXControls::FindRangeControl(const char* keyword, bool exact) {
+    return static_cast<PPDXRangeControl*>(FindInKind(kRangeList, keyword, exact));
+}
+
+PPDXSpecialOption* PPDXControls::FindSpecialOption(const char* keyword, bool exact) {
+    return static_cast<PPDXSpecialOption*>(FindInKind(kSpecialOptionList, keyword, exact));
+}
+
+PPDXControl* PPDXControls::FirstJobNote() {
+    mKinds[kJobNoteList].mCursor = mKinds[kJobNoteList].mList.Begin();
+    return NextInKind(kJobNoteList);
+}
+
+PPDXControl* PPDXControls::NextJobNote() {
+    return NextInKind(kJobNoteList);
+}
+
+int32_t PPDXControls::JobNoteCount() const {
+    return mKinds[kJobNoteList].mCounts.CountFor(kDisplayIncludeOrphans);
+}
+
+int32_t PPDXControls::ControlCount() const {
+    _DISPLAY_OPTIONS_ options = KZOPPD::Options();
+    int32_t count = JobNoteCount();
+    for (KindIndex index :
+         {kPopupList, kBooleanList, kRangeList, kFloatRangeList, kCustomPageSizeList})
+        count += mKinds[index].mCounts.CountFor(options);
+    return count;
+}
+
+bool PPDXControls::Empty() const {
+    _DISPLAY_OPTIONS_ options = KZOPPD::Options();
+    for (KindIndex index : {kPopupList, kBooleanList, kRangeList, kFloatRangeList})
+        if (mKinds[index].mCounts.CountFor(options) != 0)
+            return false;
+    return JobNoteCount() == 0;
+}

@@ -1,0 +1,3 @@
+#include "PPDX/PPDObjects/PPDXGroup.h"
+
+PPDXGroup::~PPDXGroup() = default;

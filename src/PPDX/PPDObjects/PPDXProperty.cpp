@@ -1,0 +1,3 @@
+#include "PPDX/PPDObjects/PPDXProperty.h"
+
+PPDXProperty::~PPDXProperty() = default;

@@ -1,0 +1,3 @@
+#include "PPDX/PPDObjects/PPDXRollDown.h"
+
+PPDXRollDown::~PPDXRollDown() = default;

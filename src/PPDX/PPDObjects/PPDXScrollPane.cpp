@@ -1,0 +1,3 @@
+#include "PPDX/PPDObjects/PPDXScrollPane.h"
+
+PPDXScrollPane::~PPDXScrollPane() = default;

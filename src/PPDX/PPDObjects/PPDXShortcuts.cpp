@@ -1,0 +1,22 @@
+#include "PPDX/PPDObjects/PPDXShortcuts.h"
+
+#include "PPDX/PPDObjects/Controls/PPDXPopupControl.h"
+
+PPDXShortcuts::PPDXShortcuts(const PointerList<PPDXControl>& controls) : mControls(controls) {}
+
+PPDXShortcuts::~PPDXShortcuts() = default;
+
+PPDXPopupControl* PPDXShortcuts::First() {
+    mCursor = mControls.Begin();
+    return Next();
+}
+
+PPDXPopupControl* PPDXShortcuts::Next() {
+    while (mCursor != mControls.End()) {
+        PPDXControl* control = *mCursor;
+        ++mCursor;
+        if (control != nullptr && control->Type() == kControlPopup)
+            return static_cast<PPDXPopupControl*>(control);
+    }
+    return nullptr;
+}
