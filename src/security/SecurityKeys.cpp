@@ -1,14 +1,49 @@
 #include "security/SecurityKeys.h"
 
 #include "platform/crypto/CryptoService.h"
+#include "platform/foundation/Settings.h"
 
 #include <cstdio>
+#include <string>
 
 namespace {
 
 SecurityKeySource& currentSource() {
     static SecurityKeySource source;
     return source;
+}
+
+template <class T> SecretBytes bytesOf(const T& value) {
+    return SecretBytes(reinterpret_cast<const uint8_t*>(value.data()), value.size());
+}
+
+// Reads the key from the settings; on failure `error` says why, naming the setting.
+template <class T>
+std::optional<SecretBytes> fromSetting(const platform::Setting<T>& setting, std::string& error) {
+    if (!setting) {
+        error = setting.error();
+        return std::nullopt;
+    }
+    return bytesOf(setting.value());
+}
+
+std::optional<SecretBytes> fromSettings(SecurityKey key, std::string& error) {
+    auto settings = platform::Settings::current();
+    switch (key) {
+    case SecurityKey::JobNoteKeyTable:
+        return fromSetting(settings->jobNoteKeyTable(), error);
+    case SecurityKey::JobNoteIV:
+        return fromSetting(settings->jobNoteIV(), error);
+    case SecurityKey::AuthMasterKey:
+        return fromSetting(settings->authMasterKey(), error);
+    case SecurityKey::PresetPassPhrase:
+        return fromSetting(settings->presetPassPhrase(), error);
+    case SecurityKey::EncryptedStringSalt:
+        return fromSetting(settings->encryptedStringSalt(), error);
+    case SecurityKey::EncryptedStringIV:
+        return fromSetting(settings->encryptedStringIV(), error);
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -72,10 +107,16 @@ SecurityKeySource SetSecurityKeySource(SecurityKeySource source) {
 
 std::optional<SecretBytes> CopySecurityKey(SecurityKey key) {
     std::optional<SecretBytes> bytes;
-    if (currentSource())
+    std::string error;
+    if (currentSource()) {
         bytes = currentSource()(key);
+        if (!bytes)
+            error = std::string("setting ") + SecurityKeyName(key) + " is not configured";
+    } else {
+        bytes = fromSettings(key, error);
+    }
     if (!bytes) {
-        std::fprintf(stderr, "No %s is configured in the settings.\n", SecurityKeyName(key));
+        std::fprintf(stderr, "%s\n", error.c_str());
         return std::nullopt;
     }
     if (bytes->size() != SecurityKeySize(key)) {

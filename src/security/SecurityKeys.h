@@ -2,9 +2,9 @@
 
 // The key material of the protection functions: the job-note key table and IV, the
 // master key of the authentication token, the pass phrase of saved job-note values and
-// the salt and IV of the encrypted strings. None of it is written in the code: it is
-// configured (the settings file) and must match the print server. Nothing here prints,
-// logs or stores the material itself.
+// the salt and IV of the encrypted strings. None of it is written in the code: it comes
+// from the settings (platform::Settings::current()) and must match the print server.
+// Nothing here prints, logs or stores the material itself.
 
 #include <cstddef>
 #include <cstdint>
@@ -47,15 +47,15 @@ private:
     std::vector<uint8_t> mBytes;
 };
 
-// Where the key material comes from: answers the configured bytes of a key (a pass phrase
-// or salt as its text), or nothing when it is not configured.
+// Another place the key material can come from: answers the configured bytes of a key (a
+// pass phrase or salt as its text), or nothing when it is not configured.
 using SecurityKeySource = std::function<std::optional<SecretBytes>(SecurityKey)>;
 
-// Installs the source the protection functions read (tests install their own); answers
-// the one it replaces. Without one, no key material is configured.
+// Installs a source that replaces the settings (null goes back to the settings); answers
+// the one it replaces.
 SecurityKeySource SetSecurityKeySource(SecurityKeySource source);
 
 // The material configured for `key`, of its size. When none is configured, or it has
-// another size, answers nothing and writes one line on standard error that names the
-// setting (never its value).
+// another size or type, answers nothing and writes one line on standard error that names
+// the setting (never its value).
 std::optional<SecretBytes> CopySecurityKey(SecurityKey key);

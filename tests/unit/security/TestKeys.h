@@ -43,3 +43,58 @@ private:
     std::map<SecurityKey, std::vector<uint8_t>> mValues;
     SecurityKeySource mPrevious;
 };
+
+#include "platform/foundation/Settings.h"
+#include "security/KZCFBase64.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <unistd.h>
+
+// A settings file of the test's own, named by KZOPDE_SETTINGS and made the current settings
+// for the life of the object.
+class TestSettingsFile {
+public:
+    // entries: setting name -> (is data, value bytes)
+    struct Entry {
+        bool data;
+        std::vector<uint8_t> value;
+    };
+    explicit TestSettingsFile(const std::map<std::string, Entry>& entries) {
+        char pattern[] = "/tmp/kzo-settings-XXXXXX";
+        int fd = mkstemp(pattern);
+        ::close(fd);
+        mPath = pattern;
+        std::ofstream out(mPath);
+        out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n";
+        for (const auto& [key, entry] : entries) {
+            out << "<key>" << key << "</key>\n";
+            if (entry.data)
+                out << "<data>" << Base64EncodeBytes(entry.value) << "</data>\n";
+            else
+                out << "<string>" << std::string(entry.value.begin(), entry.value.end())
+                    << "</string>\n";
+        }
+        out << "</dict>\n</plist>\n";
+        out.close();
+        const char* previous = std::getenv(platform::Settings::kEnvironmentVariable);
+        if (previous)
+            mPreviousEnvironment = previous;
+        setenv(platform::Settings::kEnvironmentVariable, mPath.c_str(), 1);
+        platform::Settings::setCurrent(platform::Settings::load());
+    }
+    ~TestSettingsFile() {
+        if (mPreviousEnvironment)
+            setenv(platform::Settings::kEnvironmentVariable, mPreviousEnvironment->c_str(), 1);
+        else
+            unsetenv(platform::Settings::kEnvironmentVariable);
+        platform::Settings::setCurrent(platform::Settings::load());
+        std::remove(mPath.c_str());
+    }
+    TestSettingsFile(const TestSettingsFile&) = delete;
+    TestSettingsFile& operator=(const TestSettingsFile&) = delete;
+
+private:
+    std::string mPath;
+    std::optional<std::string> mPreviousEnvironment;
+};

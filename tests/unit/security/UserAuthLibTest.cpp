@@ -207,3 +207,15 @@ TEST(UserAuthLib, FailsWithoutATextOrAMasterKey) {
     EXPECT_NE(report.find("AuthMasterKey"), std::string::npos);
     EXPECT_EQ(report.find("pw"), std::string::npos);
 }
+
+TEST(UserAuthLib, TokenIsEncryptedUnderTheMasterKeyOfTheSettingsFile) {
+    testbytes::RandomBytes random(32);
+    const auto master = random(32);
+    TestSettingsFile file({{"AuthMasterKey", {true, master}}});
+    std::string token;
+    ASSERT_EQ(AUTH_packAndEncrypt("carol", "pw", "", 2, nullptr, &token), 0);
+    OpenedToken t = open(token, master);
+    EXPECT_EQ(t.n, 36u + 5 + 2);
+    EXPECT_EQ(textAt(t.record, 36, 5), "carol");
+    EXPECT_EQ(testbytes::toHex(t.digest), sha1Of(t.record));
+}
