@@ -186,6 +186,14 @@ TEST_F(PopupTest, RebuildSelectsTheNewDefaultWhenTheChoiceIsGone) {
     EXPECT_FALSE(stapleBlocked());
 }
 
+TEST_F(PopupTest, RebuildMayKeepTheControlsOwnDefault) {
+    auto control = make(false, "C");
+    control->SetValue(1);
+    EXPECT_TRUE(control->Rebuild(control->UserName(), abc(), control->DefaultKeyword()));
+    EXPECT_STREQ(control->DefaultKeyword(), "C");
+    EXPECT_EQ(control->GetValue(), 1);
+}
+
 TEST_F(PopupTest, RebuildWithoutCurrentItemChangesNothing) {
     auto control = make(false, nullptr);
     EXPECT_FALSE(control->Rebuild("Other", items({{"D", ""}}), "D"));

@@ -155,14 +155,17 @@ bool PPDXPopupControl::Rebuild(const char* name, PopupItemList items, const char
         ReplaceUserName(std::move(translation), buffer);
     }
 
+    // Copied first: the caller may pass this control's own default keyword.
+    std::optional<CString> newDefault;
+    if (defaultKeyword != nullptr)
+        newDefault.emplace(defaultKeyword);
+
     mItems = std::move(items);
     mItemCursor = 0;
     mCurrentItem = kNoItem;
-    mDefaultKeyword.reset();
-    if (defaultKeyword != nullptr) {
-        mDefaultKeyword.emplace(defaultKeyword);
-        SetKeywordSelect(defaultKeyword, true);
-    }
+    mDefaultKeyword = std::move(newDefault);
+    if (mDefaultKeyword)
+        SetKeywordSelect(*mDefaultKeyword, true);
     for (const _PopupItem& item : mItems) {
         if (sameKeyword(item.mKeyword, remembered)) {
             SetKeywordSelect(remembered, true);
