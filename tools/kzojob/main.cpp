@@ -1,0 +1,69 @@
+// kzojob: inspect the job data the extension writes.
+//
+//   kzojob show FILE    prints the PostScript data file FILE as JSON:
+//                       [ { "site": int, "data": bytes } ] in file order, each
+//                       byte written as the character of the same code point
+//                       (bytes read as ISO Latin-1), so every byte survives.
+//
+// Exit status: 0 on success, 2 for a usage error or a file that cannot be read
+// or is not a PostScript data file.
+
+#include "pde/PostScriptDataFile.h"
+
+#include <nlohmann/json.hpp>
+
+#include <iostream>
+#include <string>
+#include <string_view>
+
+namespace {
+
+constexpr int kExitUnusable = 2;
+
+// The bytes as a UTF-8 string in which each byte is the code point of its value.
+std::string latin1ToUtf8(std::string_view bytes) {
+    std::string text;
+    text.reserve(bytes.size());
+    for (unsigned char byte : bytes) {
+        if (byte < 0x80) {
+            text.push_back(static_cast<char>(byte));
+        } else {
+            text.push_back(static_cast<char>(0xC0 | (byte >> 6)));
+            text.push_back(static_cast<char>(0x80 | (byte & 0x3F)));
+        }
+    }
+    return text;
+}
+
+int usage() {
+    std::cerr << "usage: kzojob show FILE\n";
+    return kExitUnusable;
+}
+
+int show(const std::string& path) {
+    std::vector<PostScriptDataBlock> blocks;
+    std::string error;
+    if (!ReadPostScriptDataFile(path, blocks, error)) {
+        std::cerr << "kzojob: " << error << "\n";
+        return kExitUnusable;
+    }
+    nlohmann::json out = nlohmann::json::array();
+    for (const auto& block : blocks) {
+        out.push_back({{"site", block.site}, {"data", latin1ToUtf8(block.bytes)}});
+    }
+    std::cout << out.dump(2) << "\n";
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        return usage();
+    }
+    std::string_view command = argv[1];
+    if (command == "show" && argc == 3) {
+        return show(argv[2]);
+    }
+    return usage();
+}
