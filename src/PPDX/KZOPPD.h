@@ -5,8 +5,11 @@
 // the elements in its collections, which never own them. The display options
 // that every collection walk filters by are one process-wide value held here.
 //
-// The parse of a PPD fills the model through Adopt and the Add operations; a model
-// made without a PPD has its empty collections and facade.
+// A model made from a PPD location reads the PPD at once: Parse builds the
+// controls of every option block that a vendor flags line introduces, places
+// them in their roll-downs, registers their options with the constraint facade
+// and collects the parse errors in the document's list. A model made without a
+// PPD has its empty collections and facade.
 
 #include "PPDX/PPDObjects/PPDXControl.h"
 #include "PPDX/PPDObjects/PPDXControls.h"
@@ -15,19 +18,44 @@
 #include "PPDX/PPDObjects/PPDXProperties.h"
 #include "PPDX/PPDObjects/PPDXProperty.h"
 #include "PPDX/PPDObjects/PPDXShortcuts.h"
+#include "PPDX/PPDX.h"
+#include "PPDX/PPDXErrorText.h"
 
+#include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
+class PPDStream;
+class PPDXRollDown;
 class UIConstraints;
 
-class KZOPPD {
+// How much of a PPD becomes part of the model (bits).
+enum _PARSE_OPTIONS_ : int32_t {
+    kParseDefault = 0,
+    // Options outside any group become controls, and groups that no parent line
+    // claims are created.
+    kParseOrphans = 1,
+    // Property pages, group names and parents not marked True are modelled too.
+    kParseHidden = 2,
+    // What the session always asks for.
+    kParseEverything = 3,
+};
+
+class KZOPPD : public PPDX {
 public:
-    // A model with its facade and empty collections (Build).
+    // A model with its facade and empty collections, and no PPD.
     KZOPPD();
-    virtual ~KZOPPD();
+    // The model of the PPD at location (a path or a "file:" URL). With accepted
+    // names, the PPD's *PCFileName must hold one of them; a PPD that holds none is
+    // not read and the model then has no collections at all (IsValidPrinterName
+    // is false).
+    KZOPPD(const std::string& location, _PARSE_OPTIONS_ options,
+           const platform::Array* acceptedNames = nullptr);
+    ~KZOPPD() override;
 
     KZOPPD(const KZOPPD&) = delete;
     KZOPPD& operator=(const KZOPPD&) = delete;
@@ -37,8 +65,19 @@ public:
     static void Options(_DISPLAY_OPTIONS_ options) { sDisplayOptions = options; }
 
     // Makes the constraint facade and the empty page, group, control and shortcut
-    // collections, replacing any there were.
+    // collections, replacing any there were. When the document has a file it is
+    // then parsed, and the errors 25 (no property page), 26 (no group) and 27 (no
+    // control) are appended as they apply.
     void Build();
+
+    // Reads the PPD line by line into the model (see KZOPPDParse.cpp).
+    void Parse() override;
+
+    // The installable-options group lines; the header keywords go to the
+    // document. Answers no error.
+    std::unique_ptr<PPDXErrorObj> ParsePSKeywords(PPDStream& stream, const char* keyword) override;
+
+    _PARSE_OPTIONS_ ParseOptions() const { return mParseOptions; }
 
     // The owned parts; null on a model whose collections were never built.
     PPDXControls* GetControls() { return mControls.get(); }
@@ -78,9 +117,44 @@ public:
     // How many elements the model owns.
     std::size_t ElementCount() const { return mElements.size(); }
 
+    // Places control and takes it into the model: into group when that is a
+    // roll-down (without a group, into the installable-options roll-down while
+    // its group is open), else it stays without a parent and, with
+    // reportOrphans, the error 29 is appended when a group was given or orphans
+    // are parsed. The control always joins the model's controls.
+    void SetupControl(PPDXGroup* group, std::unique_ptr<PPDXControl> control, bool reportOrphans);
+
 private:
+    using ParseError = std::unique_ptr<PPDXErrorObj>;
+
+    // Line handlers of the main loop; each reads the rest of its line from
+    // stream and further lines from the line source.
+    ParseError ParseControlBlock(PPDStream& stream);
+    ParseError ParseGroupLine(PPDStream& stream, const std::string& keyword,
+                              PPDXControlFlags& flags);
+    ParseError ParseOptionBlock(PPDStream& stream, const std::string& keyword,
+                                PPDXControlFlags& flags, PPDXGroup* group);
+    ParseError ParseChoiceBlock(const std::string& keyword, platform::StringRef translation,
+                                PPDXControlFlags& flags, PPDXGroup* group, bool multiple);
+    ParseError ParseBooleanBlock(const std::string& keyword, platform::StringRef translation,
+                                 PPDXControlFlags& flags, PPDXGroup* group);
+    ParseError SkipOpenUIKZOBlock(const std::string& keyword);
+    ParseError ParseConstraintLine(PPDStream& stream, bool isRequires);
+
+    // The next line of the PPD into line; false at the end of the file, at a
+    // final line without a terminator, at a line of 255 bytes or more, and at
+    // every call after any of those.
+    bool ReadLine(std::string& line);
+    // The translation of an element: text decoded by the text converter, or,
+    // when there is no converter yet or no text, the keyword without its asterisk.
+    platform::StringRef Translation(const std::optional<std::string>& text,
+                                    const std::string& keyword) const;
+    void AppendError(int16_t code, const char* keyword, bool fatal);
+    bool ParsesOrphans() const { return (mParseOptions & kParseOrphans) != 0; }
+
     static _DISPLAY_OPTIONS_ sDisplayOptions;
 
+    _PARSE_OPTIONS_ mParseOptions = kParseDefault;
     // Declared first so that the collections, which point into it, go first.
     std::vector<std::unique_ptr<PPDXElement>> mElements;
     std::unique_ptr<UIConstraints> mConstraints;
@@ -88,4 +162,9 @@ private:
     std::unique_ptr<PPDXGroups> mGroups;
     std::unique_ptr<PPDXControls> mControls;
     std::unique_ptr<PPDXShortcuts> mShortcuts;
+    // Between the *OpenGroup and *CloseGroup lines of "InstallableOptions".
+    bool mInstallableMode = false;
+    // The "InstallableOptions" roll-down, made at its first *OpenGroup line and
+    // listed (and owned) like every group.
+    PPDXRollDown* mInstallableRollDown = nullptr;
 };

@@ -1,0 +1,300 @@
+// The option blocks of a PPD as the vendor's flags line introduces them: the
+// flags line, the group line after it, the *OpenUI header and the choice,
+// boolean and skipped blocks it opens.
+
+#include "PPDX/KZOPPD.h"
+
+#include "PPDX/PPDObjects/Controls/PPDXBooleanControl.h"
+#include "PPDX/PPDObjects/Controls/PPDXPopupControl.h"
+#include "constraints/UIConstraints.h"
+#include "storage/PPDStream.h"
+
+#include <string_view>
+
+namespace {
+
+// A stream over the bytes of a line or of a token.
+PPDStream streamOver(const std::string& text) {
+    return PPDStream(text.data(), static_cast<int32_t>(text.size()));
+}
+
+bool opensOptionBlock(std::string_view keyword) {
+    return keyword == "*OpenUI" || keyword == "*KZOpenUI" || keyword == "*BeginUI";
+}
+
+bool endsOptionBlock(std::string_view token) {
+    return token == "*CloseUI" || token == "*KZCloseUI" || token == "*CloseUIKZO" ||
+           token == "*EndUI";
+}
+
+// Group lines name their control's group; options of the group of this name
+// are the printer's installable options.
+constexpr std::string_view kInstallableGroupName = "KZPPInstallableOptions";
+
+// What an option line of a block holds: its option keyword, the translation
+// after the slash (when there is one) and the PostScript code.
+struct OptionLine {
+    std::string keyword;
+    std::optional<std::string> translation;
+};
+
+// Reads the option keyword and translation from the token of an option line
+// (the text before its colon): the main keyword, then "/", then the translation.
+OptionLine readOptionLine(const std::string& token) {
+    OptionLine option;
+    PPDStream stream = streamOver(token);
+    std::string skipped;
+    PPDX::NextToken(stream, skipped, " \t:", false);
+    PPDX::NextToken(stream, option.keyword, "/:", true);
+    if (std::string text; PPDX::NextToken(stream, text, ":", true))
+        option.translation = std::move(text);
+    return option;
+}
+
+} // namespace
+
+KZOPPD::ParseError KZOPPD::ParseControlBlock(PPDStream& stream) {
+    std::string keyword;
+    if (!NextToken(stream, keyword, " \t:", true) || keyword.empty())
+        return std::make_unique<PPDXErrorObj>(kPPDXErrFlagsLine, "", false);
+    if (mControls->Find(keyword.c_str(), nullptr, true))
+        return std::make_unique<PPDXErrorObj>(kPPDXErrDuplicate, false);
+
+    // The flags: words separated by "|" (quotes and colons separate too); an
+    // empty word ends the list.
+    PPDXControlFlags flags;
+    for (std::string word; NextToken(stream, word, "|:\"", true);)
+        if (!word.empty())
+            flags.emplace_back(word.c_str());
+
+    std::string line;
+    if (!ReadLine(line))
+        return nullptr;
+    PPDStream next = streamOver(line);
+    std::string nextKeyword;
+    NextToken(next, nextKeyword, " \t:", true);
+    if (nextKeyword.empty())
+        return nullptr;
+    if (nextKeyword == "*%KZOGroup")
+        return ParseGroupLine(next, keyword, flags);
+    if (opensOptionBlock(nextKeyword))
+        return ParseOptionBlock(next, keyword, flags, nullptr);
+    if (nextKeyword == "*OpenUIKZO")
+        return SkipOpenUIKZOBlock(keyword);
+    return std::make_unique<PPDXErrorObj>(kPPDXErrFlagsLine, keyword.c_str(), false);
+}
+
+KZOPPD::ParseError KZOPPD::ParseGroupLine(PPDStream& stream, const std::string& keyword,
+                                          PPDXControlFlags& flags) {
+    std::string lineKeyword;
+    if (!NextToken(stream, lineKeyword, " \t:", true) || lineKeyword.empty())
+        return std::make_unique<PPDXErrorObj>(kPPDXErrGroupLine, "", false);
+    if (lineKeyword != keyword)
+        return nullptr;
+    std::string name;
+    if (!NextToken(stream, name, "/:", true))
+        return nullptr;
+    PPDXGroup* group = mGroups->Find(name.c_str(), true);
+
+    std::string line;
+    if (!ReadLine(line))
+        return nullptr;
+    PPDStream next = streamOver(line);
+    std::string nextKeyword;
+    NextToken(next, nextKeyword, " \t:", true);
+    if (nextKeyword.empty())
+        return nullptr;
+    if (opensOptionBlock(nextKeyword))
+        return ParseOptionBlock(next, keyword, flags, group);
+    if (nextKeyword == "*OpenUIKZO")
+        return SkipOpenUIKZOBlock(keyword);
+    // Job-note and range lines are read by handlers of their own; until the
+    // model has them such a line is taken and makes nothing.
+    if (nextKeyword == "*%KZOJobNote" || nextKeyword == "*%KZORange" ||
+        nextKeyword == "*%KZOUnitRange" || nextKeyword == "*%KZOFloatRange")
+        return nullptr;
+    return std::make_unique<PPDXErrorObj>(kPPDXErrGroupLine, keyword.c_str(), false);
+}
+
+KZOPPD::ParseError KZOPPD::ParseOptionBlock(PPDStream& stream, const std::string& keyword,
+                                            PPDXControlFlags& flags, PPDXGroup* group) {
+    std::string optionKeyword;
+    if (!NextToken(stream, optionKeyword, "/:", true) || optionKeyword.empty())
+        return std::make_unique<PPDXErrorObj>(kPPDXErrOpenUIKeyword, keyword.c_str(), false);
+    // Without a slash there is no translation: the type is read in its place and
+    // the type test below fails.
+    std::optional<std::string> text;
+    if (std::string token; NextToken(stream, token, ":", true))
+        text = std::move(token);
+    std::string type;
+    NextToken(stream, type, ";(;)", true);
+    if (type != "Boolean" && type != "PickOne" && type != "PickMany")
+        return std::make_unique<PPDXErrorObj>(kPPDXErrOpenUIType, keyword.c_str(), false);
+
+    platform::StringRef translation = Translation(text, keyword);
+    if (type == "Boolean")
+        return ParseBooleanBlock(keyword, std::move(translation), flags, group);
+    return ParseChoiceBlock(keyword, std::move(translation), flags, group, type == "PickMany");
+}
+
+KZOPPD::ParseError KZOPPD::ParseChoiceBlock(const std::string& keyword,
+                                            platform::StringRef translation,
+                                            PPDXControlFlags& flags, PPDXGroup* group,
+                                            bool multiple) {
+    PopupItemList items;
+    std::optional<std::string> defaultKeyword;
+    bool secondDefault = false;
+    auto nameDefault = [&](std::string name) {
+        if (name.empty())
+            return;
+        if (defaultKeyword)
+            secondDefault = true;
+        else
+            defaultKeyword = std::move(name);
+    };
+
+    std::string line;
+    for (bool ended = false; !ended;) {
+        if (!ReadLine(line))
+            return std::make_unique<PPDXErrorObj>(kPPDXErrChoiceBlock, keyword.c_str(), true);
+        PPDStream stream = streamOver(line);
+        for (std::string token; !ended && NextToken(stream, token, ":", true);) {
+            if (endsOptionBlock(token)) {
+                ended = true;
+            } else if (token == "*OrderDependency") {
+                continue;
+            } else if (token == "*Default") {
+                // "*Default: keyword/option" names the option of one keyword.
+                std::string forKeyword;
+                NextToken(stream, forKeyword, "/:", true);
+                if (std::string name;
+                    forKeyword == keyword && NextToken(stream, name, "|:\"", true))
+                    nameDefault(std::move(name));
+            } else if (token.starts_with("*Default")) {
+                if (std::string name; NextToken(stream, name, "/:", true))
+                    nameDefault(std::move(name));
+            } else if (token.starts_with(keyword)) {
+                OptionLine option = readOptionLine(token);
+                std::string code;
+                GetPostscriptString(stream, code, 4096);
+                if (option.keyword.empty())
+                    continue;
+                _PopupItem item;
+                item.mKeyword = option.keyword.c_str();
+                if (option.translation && GetTextConverter())
+                    item.mTranslation =
+                        GetTextConverter()->ConvertToCFString(option.translation->c_str());
+                item.mPostScript = std::move(code);
+                items.push_back(std::move(item));
+            }
+        }
+    }
+
+    if (secondDefault)
+        return std::make_unique<PPDXErrorObj>(kPPDXErrChoiceBlock, keyword.c_str(), true);
+    if (!defaultKeyword)
+        AppendError(kPPDXErrNoDefault, keyword.c_str(), false);
+    if (!group && !ParsesOrphans())
+        return std::make_unique<PPDXErrorObj>(kPPDXErrOrphanNotParsed, keyword.c_str(), false);
+
+    // A default that names no option of the block falls back to the first one.
+    if (defaultKeyword) {
+        bool offered = false;
+        for (const _PopupItem& item : items)
+            offered = offered || item.mKeyword == defaultKeyword->c_str();
+        if (!offered) {
+            if (items.empty())
+                defaultKeyword.reset();
+            else
+                defaultKeyword = static_cast<const char*>(items.front().mKeyword);
+        }
+    }
+    const bool installable =
+        group && group->Keyword() && std::string_view(group->Keyword()) == kInstallableGroupName;
+
+    std::vector<std::string> optionKeywords;
+    for (const _PopupItem& item : items)
+        optionKeywords.emplace_back(static_cast<const char*>(item.mKeyword));
+    auto control = std::make_unique<PPDXPopupControl>(
+        keyword.c_str(), std::move(translation), std::move(flags), true, multiple, installable,
+        std::move(items), defaultKeyword ? defaultKeyword->c_str() : nullptr, mConstraints.get());
+    SetupControl(group, std::move(control), true);
+    for (const std::string& option : optionKeywords)
+        mConstraints->KVSInsert(keyword.c_str(), option.c_str());
+    return nullptr;
+}
+
+KZOPPD::ParseError KZOPPD::ParseBooleanBlock(const std::string& keyword,
+                                             platform::StringRef translation,
+                                             PPDXControlFlags& flags, PPDXGroup* group) {
+    std::optional<bool> defaultValue;
+    std::optional<CString> trueText, falseText;
+    std::string trueCode, falseCode;
+    bool badOption = false;
+
+    std::string line;
+    for (bool ended = false; !ended;) {
+        if (!ReadLine(line)) {
+            // The end of the file closes the block without a control.
+            if (badOption)
+                break;
+            return nullptr;
+        }
+        PPDStream stream = streamOver(line);
+        for (std::string token; !ended && NextToken(stream, token, ":", true);) {
+            if (endsOptionBlock(token)) {
+                ended = true;
+            } else if (badOption || token == "*OrderDependency") {
+                continue;
+            } else if (token.starts_with("*Default")) {
+                // The last default line wins.
+                if (std::string name; NextToken(stream, name, "/:", true))
+                    defaultValue = name == "True";
+            } else if (token.starts_with(keyword)) {
+                OptionLine option = readOptionLine(token);
+                const bool isTrue = option.keyword == "True";
+                if (!isTrue && option.keyword != "False") {
+                    badOption = true;
+                    continue;
+                }
+                std::string code;
+                GetPostscriptString(stream, code, 4096);
+                std::optional<CString> text;
+                if (option.translation)
+                    text.emplace(option.translation->c_str());
+                (isTrue ? trueText : falseText) = std::move(text);
+                (isTrue ? trueCode : falseCode) = std::move(code);
+            }
+        }
+    }
+
+    if (badOption)
+        return std::make_unique<PPDXErrorObj>(kPPDXErrBooleanOption, keyword.c_str(), false);
+    if (!defaultValue)
+        AppendError(kPPDXErrNoDefault, keyword.c_str(), false);
+    if (!group && !ParsesOrphans())
+        return std::make_unique<PPDXErrorObj>(kPPDXErrOrphanNotParsed, keyword.c_str(), false);
+
+    auto control = std::make_unique<PPDXBooleanControl>(
+        keyword.c_str(), std::move(translation), std::move(flags), true, std::move(trueText),
+        std::move(trueCode), std::move(falseText), std::move(falseCode),
+        defaultValue.value_or(false), mConstraints.get());
+    SetupControl(group, std::move(control), true);
+    mConstraints->KVSInsert(keyword.c_str(), "True");
+    mConstraints->KVSInsert(keyword.c_str(), "False");
+    return nullptr;
+}
+
+KZOPPD::ParseError KZOPPD::SkipOpenUIKZOBlock(const std::string& keyword) {
+    AppendError(kPPDXErrOpenUIKZOSkipped, keyword.c_str(), false);
+    std::string line;
+    while (ReadLine(line)) {
+        PPDStream stream = streamOver(line);
+        // Lines of the block may be indented; the end line is found all the same.
+        stream.SkipWhiteSpace();
+        std::string first;
+        if (NextToken(stream, first, " \t:", true) && first == "*CloseUIKZO")
+            return nullptr;
+    }
+    return std::make_unique<PPDXErrorObj>(kPPDXErrOpenUIKZOEnd, keyword.c_str(), true);
+}

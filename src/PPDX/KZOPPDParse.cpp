@@ -1,0 +1,206 @@
+#include "PPDX/KZOPPD.h"
+
+#include "PPDX/PPDObjects/PPDXRollDown.h"
+#include "constraints/UIConstraints.h"
+#include "storage/PPDFileStream.h"
+#include "storage/PPDStream.h"
+
+#include <array>
+#include <string_view>
+
+namespace {
+
+// The PPD's line reader as the parse uses it: once it has answered false (the
+// end of the file, a final line without a terminator, a line of 255 bytes or
+// more, a 0xFF byte) it answers false for good. Without this, the next read
+// after an over-long line would hand out the rest of that line as a line of
+// its own, to a block handler or to a continuation read.
+class ParseLineSource final : public PPDFileStream {
+public:
+    using PPDFileStream::PPDFileStream;
+
+    bool GetLine(char* buffer) override {
+        if (mEnded) {
+            buffer[0] = '\0';
+            return false;
+        }
+        mEnded = !PPDFileStream::GetLine(buffer);
+        return !mEnded;
+    }
+
+private:
+    bool mEnded = false;
+};
+
+// Main keywords with a handler of their own; any other keyword goes to
+// ParsePSKeywords.
+enum class LineKind { Constraint, Requirement, ControlBlock };
+
+struct LineHandler {
+    std::string_view keyword;
+    LineKind kind;
+};
+
+constexpr std::array kLineHandlers{
+    LineHandler{"*UIConstraints", LineKind::Constraint},
+    LineHandler{"*%KZOUIConstraints", LineKind::Constraint},
+    LineHandler{"*%KZOFlags", LineKind::ControlBlock},
+    LineHandler{"*%KZOUIRequires", LineKind::Requirement},
+};
+
+constexpr const char* kInstallableOptions = "InstallableOptions";
+
+} // namespace
+
+void KZOPPD::Parse() {
+    if (!mProperties || !mGroups || !mControls) {
+        AppendError(kPPDXErrNoCollections, nullptr, true);
+        return;
+    }
+    if (!GetFile())
+        return;
+
+    ParseLineSource source(GetFile(), true);
+    if (source.Bad()) {
+        AppendError(kPPDXErrFileUnreadable, nullptr, true);
+        return;
+    }
+    mLineSource = &source;
+
+    // The header test reads the first token straight from the file, and its
+    // quoted value with it; a failed test leaves every line unread.
+    ParseError headerError;
+    std::string firstToken;
+    NextToken(source, firstToken, " \t:", true);
+    if (!firstToken.empty())
+        headerError = TestPPDFile(source, firstToken);
+
+    std::string line;
+    while (!headerError && ReadLine(line)) {
+        PPDStream stream(line.data(), static_cast<int32_t>(line.size()));
+        std::string keyword;
+        if (line.empty() || !NextToken(stream, keyword, " \t:", true) || keyword.empty())
+            continue;
+
+        ParseError error;
+        const LineHandler* handler = nullptr;
+        for (const LineHandler& candidate : kLineHandlers)
+            if (candidate.keyword == keyword)
+                handler = &candidate;
+        if (!handler)
+            error = ParsePSKeywords(stream, keyword.c_str());
+        else if (handler->kind == LineKind::ControlBlock)
+            error = ParseControlBlock(stream);
+        else
+            error = ParseConstraintLine(stream, handler->kind == LineKind::Requirement);
+
+        if (error) {
+            const bool fatal = error->IsFatal();
+            GetErrors()->Add(std::move(error));
+            if (fatal)
+                break;
+        }
+    }
+
+    // The constraint lines that leave an option out name every option of their
+    // key, which are all known only now.
+    mConstraints->Resolve();
+    mLineSource = nullptr;
+    if (headerError)
+        GetErrors()->Add(std::move(headerError));
+}
+
+std::unique_ptr<PPDXErrorObj> KZOPPD::ParsePSKeywords(PPDStream& stream, const char* keyword) {
+    const std::string_view word = keyword ? keyword : "";
+    if (word == "*OpenGroup") {
+        std::string name;
+        if (!NextToken(stream, name, "/:", true) || name != kInstallableOptions)
+            return nullptr;
+        mInstallableMode = true;
+        std::optional<std::string> text;
+        if (std::string token; NextToken(stream, token, "/:", true) && !token.empty())
+            text = std::move(token);
+        if (!mInstallableRollDown) {
+            auto rollDown = std::make_unique<PPDXRollDown>(
+                kInstallableOptions, Translation(text, kInstallableOptions), true);
+            mInstallableRollDown = AddGroup(std::move(rollDown));
+        }
+        return nullptr;
+    }
+    if (word == "*CloseGroup") {
+        std::string name;
+        if (NextToken(stream, name, "/:", true) && name == kInstallableOptions)
+            mInstallableMode = false;
+        return nullptr;
+    }
+    return PPDX::ParsePSKeywords(stream, keyword);
+}
+
+void KZOPPD::SetupControl(PPDXGroup* group, std::unique_ptr<PPDXControl> control,
+                          bool reportOrphans) {
+    if (!control)
+        return;
+    PPDXGroup* target = group;
+    if (!target && mInstallableMode && mInstallableRollDown)
+        target = mInstallableRollDown;
+
+    if (auto* rollDown = dynamic_cast<PPDXRollDown*>(target); rollDown && rollDown->Controls()) {
+        control->SetParent(rollDown);
+        rollDown->Controls()->Add(control.get());
+    } else if (reportOrphans && (group || ParsesOrphans())) {
+        AppendError(kPPDXErrOutsideRollDown, control->Keyword(), false);
+    }
+    AddControl(std::move(control));
+}
+
+KZOPPD::ParseError KZOPPD::ParseConstraintLine(PPDStream& stream, bool isRequires) {
+    // Each part is one word; a part the line is too short to hold stays empty.
+    auto nextWord = [&stream]() {
+        std::string word;
+        stream.SkipWhiteSpace();
+        NextToken(stream, word, " \t", true);
+        return word;
+    };
+    const std::string key1 = nextWord();
+    std::string option1 = nextWord();
+    std::string key2;
+    if (!option1.empty() && option1.front() == '*') {
+        key2 = std::move(option1);
+        option1.clear();
+    } else {
+        key2 = nextWord();
+    }
+    if (key2.empty())
+        return std::make_unique<PPDXErrorObj>(kPPDXErrConstraintKey, false);
+    const std::string option2 = nextWord();
+    mConstraints->Add(key1.c_str(), option1.c_str(), key2.c_str(), option2.c_str(), isRequires);
+    return nullptr;
+}
+
+bool KZOPPD::ReadLine(std::string& line) {
+    line.clear();
+    char buffer[PPDStream::kLineBufferSize];
+    if (!mLineSource || !mLineSource->GetLine(buffer))
+        return false;
+    line = buffer;
+    return true;
+}
+
+platform::StringRef KZOPPD::Translation(const std::optional<std::string>& text,
+                                        const std::string& keyword) const {
+    if (text && !text->empty() && GetTextConverter())
+        return GetTextConverter()->ConvertToCFString(text->c_str());
+    // No converter yet (no *LanguageVersion and *LanguageEncoding before this
+    // line) or no text: the keyword names the element, so it still shows.
+    std::string_view name = keyword;
+    if (name.size() > 1 && name.front() == '*')
+        name.remove_prefix(1);
+    platform::StringRef fallback =
+        platform::String::fromBytes(name, platform::TextEncoding::Iso8859_1);
+    return fallback ? fallback : platform::String::create();
+}
+
+void KZOPPD::AppendError(int16_t code, const char* keyword, bool fatal) {
+    if (GetErrors())
+        GetErrors()->Add(std::make_unique<PPDXErrorObj>(code, keyword, fatal));
+}
