@@ -1,0 +1,212 @@
+// kzoppd run as a separate process on the parser's fixtures: the JSON of
+// `dump` and the report and exit status of `lint`.
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+namespace {
+
+using Json = nlohmann::json;
+
+struct RunResult {
+    int status = -1;
+    std::string out;
+};
+
+std::string Fixture(const std::string& name) {
+    return std::string(KZO_FIXTURES_DIR) + "/" + name;
+}
+
+std::string Quoted(const std::string& text) {
+    std::string quoted = "'";
+    for (char c : text)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+RunResult Kzoppd(const std::vector<std::string>& args) {
+    std::string command = Quoted(std::string(KZO_BINARY_DIR) + "/tools/kzoppd");
+    for (const std::string& arg : args)
+        command += " " + Quoted(arg);
+    command += " 2>/dev/null";
+    RunResult run;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return run;
+    char chunk[4096];
+    for (std::size_t n; (n = fread(chunk, 1, sizeof chunk, pipe)) > 0;)
+        run.out.append(chunk, n);
+    const int status = pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+Json Dump(std::vector<std::string> args) {
+    args.insert(args.begin(), "dump");
+    RunResult run = Kzoppd(args);
+    EXPECT_EQ(run.status, 0) << run.out;
+    return Json::parse(run.out);
+}
+
+const Json* ControlOf(const Json& dump, const std::string& keyword) {
+    for (const Json& control : dump["controls"])
+        if (control["keyword"] == keyword)
+            return &control;
+    return nullptr;
+}
+
+std::vector<std::pair<int, Json>> ErrorsOf(const Json& dump) {
+    std::vector<std::pair<int, Json>> errors;
+    for (const Json& error : dump["errors"])
+        errors.emplace_back(error["code"].get<int>(), error["keyword"]);
+    return errors;
+}
+
+TEST(KzoppdDump, ReportsHeaderGroupsAndControls) {
+    Json dump = Dump({Fixture("installable-options.ppd")});
+    EXPECT_TRUE(dump["validPPD"]);
+    EXPECT_TRUE(dump["validPrinterName"]);
+    EXPECT_EQ(dump["header"]["FormatVersion"], "4.3");
+    EXPECT_EQ(dump["header"]["PCFileName"], "KZOTEST.PPD");
+    EXPECT_EQ(dump["header"]["ModelName"], "KZO Test Printer");
+    EXPECT_TRUE(dump["header"]["FileVersion"] == "1.0");
+    EXPECT_TRUE(dump["pages"].empty());
+    EXPECT_TRUE(dump["shortcuts"].empty());
+
+    ASSERT_EQ(dump["groups"].size(), 1u);
+    const Json& group = dump["groups"][0];
+    EXPECT_EQ(group["name"], "InstallableOptions");
+    EXPECT_EQ(group["class"], "rolldown");
+    EXPECT_EQ(group["translation"], "Installed Options");
+    EXPECT_TRUE(group["parent"].is_null());
+    EXPECT_EQ(group["members"], Json::parse(R"(["*KZFinisher", "*KZHolePunch", "*KZDuplex"])"));
+
+    std::vector<std::string> keywords;
+    for (const Json& control : dump["controls"])
+        keywords.push_back(control["keyword"]);
+    EXPECT_EQ(keywords,
+              (std::vector<std::string>{"*KZFinisher", "*KZHolePunch", "*KZDuplex", "*KZStaple"}));
+
+    const Json* duplex = ControlOf(dump, "*KZDuplex");
+    ASSERT_NE(duplex, nullptr);
+    EXPECT_EQ((*duplex)["kind"], 5);
+    EXPECT_EQ((*duplex)["translation"], "Two-Sided");
+    EXPECT_EQ((*duplex)["parent"], "InstallableOptions");
+    EXPECT_EQ((*duplex)["flags"], Json::parse(R"(["Dynamic", "Setup"])"));
+    EXPECT_EQ((*duplex)["value"], "DuplexNoTumble");
+    EXPECT_EQ((*duplex)["presetValue"], "DuplexNoTumble");
+    EXPECT_EQ((*duplex)["default"], "DuplexNoTumble");
+    EXPECT_EQ((*duplex)["current"], "DuplexNoTumble");
+    EXPECT_FALSE((*duplex)["multiple"]);
+    EXPECT_FALSE((*duplex)["installable"]);
+    EXPECT_EQ((*duplex)["postscript"],
+              "%%BeginFeature: *KZDuplex DuplexNoTumble\n<</Duplex true /Tumble false>> "
+              "setpagedevice\n%%EndFeature\n");
+    ASSERT_EQ((*duplex)["items"].size(), 2u);
+    EXPECT_EQ((*duplex)["items"][0], Json::parse(R"({"keyword": "None", "translation": "Off",
+                              "code": "<</Duplex false>> setpagedevice\n",
+                              "selected": false, "constrained": false})"));
+
+    const Json* punch = ControlOf(dump, "*KZHolePunch");
+    ASSERT_NE(punch, nullptr);
+    EXPECT_EQ((*punch)["kind"], 4);
+    EXPECT_EQ((*punch)["value"], "False");
+    EXPECT_FALSE((*punch)["state"]);
+    EXPECT_FALSE((*punch)["default"]);
+    EXPECT_EQ((*punch)["trueText"], "Installed");
+    EXPECT_EQ((*punch)["falseText"], "Not Installed");
+    EXPECT_EQ((*punch)["trueCode"], "");
+    EXPECT_FALSE((*punch)["otherConstrained"]);
+
+    const Json* staple = ControlOf(dump, "*KZStaple");
+    ASSERT_NE(staple, nullptr);
+    EXPECT_TRUE((*staple)["parent"].is_null());
+    EXPECT_EQ((*staple)["items"][0]["code"], nullptr);
+}
+
+TEST(KzoppdDump, SetChangesValuesAndWhatIsConstrained) {
+    Json before = Dump({Fixture("constraints.ppd")});
+    Json after = Dump(
+        {"--set", "*KZPaper=Transparency", "--set", "*KZMirror=true", Fixture("constraints.ppd")});
+
+    auto tumble = [](const Json& dump) { return (*ControlOf(dump, "*KZDuplex"))["items"][1]; };
+    EXPECT_EQ(tumble(before)["keyword"], "DuplexTumble");
+    EXPECT_FALSE(tumble(before)["constrained"]);
+    EXPECT_TRUE(tumble(after)["constrained"]);
+
+    EXPECT_EQ((*ControlOf(after, "*KZPaper"))["value"], "Transparency");
+    const Json& mirror = *ControlOf(after, "*KZMirror");
+    EXPECT_EQ(mirror["value"], "True");
+    EXPECT_TRUE(mirror["state"]);
+    // False is never constrained: the expansion of the line leaves it out.
+    EXPECT_FALSE(mirror["otherConstrained"]);
+    EXPECT_TRUE((*ControlOf(before, "*KZMirror"))["otherConstrained"]);
+}
+
+TEST(KzoppdDump, ParseOptionsDecideAboutOrphans) {
+    Json orphans = Dump({Fixture("orphan-options.ppd")});
+    EXPECT_EQ(orphans["controls"].size(), 2u);
+    EXPECT_EQ(ErrorsOf(orphans)[0], (std::pair<int, Json>{29, "*KZDuplex"}));
+
+    Json none = Dump({"--parse-options", "0", Fixture("orphan-options.ppd")});
+    EXPECT_TRUE(none["controls"].empty());
+    EXPECT_EQ(ErrorsOf(none)[0], (std::pair<int, Json>{21, "*KZDuplex"}));
+    EXPECT_EQ(ErrorsOf(none)[1], (std::pair<int, Json>{21, "*KZMirror"}));
+}
+
+TEST(KzoppdDump, BytesAreLatin1CodePointsAndTranslationsUnicode) {
+    Json dump = Dump({Fixture("pickmany-hex-translation.ppd")});
+    const Json& finishing = *ControlOf(dump, "*KZFinishing");
+    EXPECT_TRUE(finishing["multiple"]);
+    EXPECT_EQ(finishing["items"][0]["translation"], "Pli\u00e9");
+    EXPECT_EQ(finishing["items"][1]["translation"], "D\u00e9coupe AB");
+    EXPECT_EQ(finishing["items"][1]["code"], "cut\u00e9\n");
+    EXPECT_TRUE(finishing["items"][3]["translation"].is_null());
+}
+
+TEST(KzoppdDump, RefusedPrinterNameReportsEmptyLists) {
+    Json refused = Dump({"--accept", "OTHER", Fixture("installable-options.ppd")});
+    EXPECT_FALSE(refused["validPrinterName"]);
+    EXPECT_TRUE(refused["controls"].empty());
+    EXPECT_TRUE(refused["groups"].empty());
+    EXPECT_TRUE(refused["errors"].empty());
+
+    Json accepted =
+        Dump({"--accept", "OTHER", "--accept", "KZOTEST", Fixture("installable-options.ppd")});
+    EXPECT_TRUE(accepted["validPrinterName"]);
+    EXPECT_EQ(accepted["controls"].size(), 4u);
+}
+
+TEST(KzoppdDump, ErrorsCarryCodeKeywordAndDescription) {
+    Json dump = Dump({Fixture("choice-two-defaults.ppd")});
+    ASSERT_FALSE(dump["errors"].empty());
+    const Json& first = dump["errors"][0];
+    EXPECT_EQ(first["code"], 11);
+    EXPECT_TRUE(first["fatal"]);
+    EXPECT_EQ(first["keyword"], "*KZTray");
+    EXPECT_TRUE(first["description"].is_string());
+    EXPECT_FALSE(dump["validPPD"]);
+}
+
+TEST(KzoppdLint, ListsEveryErrorAndFailsOnAnInvalidPPD) {
+    RunResult run = Kzoppd({"lint", Fixture("openuikzo-unterminated.ppd")});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.out.find("error 34 (not fatal) *KZInternal: "), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("error 10 (fatal) *KZInternal: "), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("error 25 (not fatal): "), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("4 errors, not a valid PPD"), std::string::npos) << run.out;
+}
+
+TEST(KzoppdLint, ExitStatusTellsValidInvalidAndUnreadable) {
+    EXPECT_EQ(Kzoppd({"lint", Fixture("malformed-blocks.ppd")}).status, 0);
+    EXPECT_EQ(Kzoppd({"lint", Fixture("choice-ends-in-block.ppd")}).status, 1);
+    EXPECT_EQ(Kzoppd({"lint", Fixture("no-such-file.ppd")}).status, 2);
+    EXPECT_EQ(Kzoppd({"lint"}).status, 2);
+}
+
+} // namespace

@@ -1,0 +1,238 @@
+#include "ModelJson.h"
+
+#include "PPDX/KZOPPD.h"
+#include "PPDX/PPDObjects/Controls/PPDXBooleanControl.h"
+#include "PPDX/PPDObjects/Controls/PPDXCustomPageSizeControl.h"
+#include "PPDX/PPDObjects/Controls/PPDXFloatRangeControl.h"
+#include "PPDX/PPDObjects/Controls/PPDXPopupControl.h"
+#include "PPDX/PPDObjects/Controls/PPDXRangeControl.h"
+#include "PPDX/PPDObjects/Controls/PPDXSpecialOption.h"
+#include "PPDX/PPDObjects/PPDXRollDown.h"
+#include "PPDX/PPDObjects/PPDXScrollPane.h"
+#include "constraints/UIConstraints.h"
+
+#include <string>
+
+using Json = nlohmann::ordered_json;
+
+Json BytesJson(std::string_view bytes) {
+    std::string utf8;
+    utf8.reserve(bytes.size());
+    for (unsigned char byte : bytes) {
+        if (byte < 0x80) {
+            utf8 += static_cast<char>(byte);
+        } else {
+            utf8 += static_cast<char>(0xC0 | (byte >> 6));
+            utf8 += static_cast<char>(0x80 | (byte & 0x3F));
+        }
+    }
+    return utf8;
+}
+
+namespace {
+
+// 8-bit text of the model (keywords, names, header values), null when absent.
+Json textJson(const char* text) {
+    return text ? BytesJson(text) : Json(nullptr);
+}
+
+// A Unicode string of the model, null when absent.
+Json stringJson(const platform::String* text) {
+    return text ? Json(text->utf8()) : Json(nullptr);
+}
+
+Json parentJson(const PPDXElement& element) {
+    return element.GetParent() ? textJson(element.GetParent()->Keyword()) : Json(nullptr);
+}
+
+// What the panel would disable: choosing option for keyword conflicts with the
+// current selections.
+bool isConstrained(KZOPPD& model, const char* keyword, const char* option) {
+    UIConstraints* constraints = model.GetUIConstraints();
+    return constraints && constraints->IsKVConstrained(keyword, option);
+}
+
+Json headerJson(const KZOPPD& model) {
+    Json header = Json::object();
+    header["FormatVersion"] = textJson(model.FormatVersion());
+    header["FileVersion"] = textJson(model.FileVersion());
+    header["PCFileName"] = textJson(model.PCFileName());
+    header["LanguageVersion"] = textJson(model.LanguageVersion());
+    header["LanguageEncoding"] = textJson(model.LanguageEncoding());
+    header["ModelName"] = textJson(model.ModelName());
+    return header;
+}
+
+Json errorsJson(const KZOPPD& model) {
+    Json errors = Json::array();
+    const PPDXErrors* list = model.GetErrors();
+    for (int i = 0; list && i < list->Count(); ++i) {
+        const PPDXErrorObj* error = list->At(i);
+        errors.push_back({{"code", error->Code()},
+                          {"fatal", error->IsFatal()},
+                          {"keyword", textJson(error->Keyword())},
+                          {"description", textJson(error->Description())}});
+    }
+    return errors;
+}
+
+Json pagesJson(KZOPPD& model) {
+    Json pages = Json::array();
+    PPDXProperties* list = model.GetProperties();
+    for (PPDXProperty* page = list ? list->First() : nullptr; page; page = list->Next()) {
+        pages.push_back(
+            {{"name", textJson(page->Keyword())},
+             {"translation", stringJson(page->CFStringUserName())},
+             {"visible", page->IsVisible()},
+             {"showInPrintProperties", page->ShowInPrintProperties()},
+             {"showInApplication", page->ShowInApplication()},
+             {"scrollPane",
+              page->GetScrollDown() ? textJson(page->GetScrollDown()->Keyword()) : Json(nullptr)}});
+    }
+    return pages;
+}
+
+Json groupJson(PPDXGroup& group) {
+    Json members = Json::array();
+    const char* kind = "group";
+    if (auto* pane = dynamic_cast<PPDXScrollPane*>(&group)) {
+        kind = "scrollpane";
+        PPDXGroups* rollDowns = pane->RollDowns();
+        for (PPDXGroup* rollDown = rollDowns->First(); rollDown; rollDown = rollDowns->Next())
+            members.push_back(textJson(rollDown->Keyword()));
+    } else if (auto* rollDown = dynamic_cast<PPDXRollDown*>(&group)) {
+        kind = "rolldown";
+        PPDXControls* controls = rollDown->Controls();
+        for (PPDXControl* control = controls->First(); control; control = controls->Next())
+            members.push_back(textJson(control->Keyword()));
+    }
+    return {{"name", textJson(group.Keyword())},
+            {"class", kind},
+            {"translation", stringJson(group.CFStringUserName())},
+            {"visible", group.IsVisible()},
+            {"parent", parentJson(group)},
+            {"members", std::move(members)}};
+}
+
+Json groupsJson(KZOPPD& model) {
+    Json groups = Json::array();
+    PPDXGroups* list = model.GetGroups();
+    for (PPDXGroup* group = list ? list->First() : nullptr; group; group = list->Next())
+        groups.push_back(groupJson(*group));
+    return groups;
+}
+
+void popupFields(KZOPPD& model, PPDXPopupControl& control, Json& out) {
+    out["multiple"] = control.CanSelectMultipleItems();
+    out["installable"] = control.IsInstallableOption();
+    out["default"] = textJson(control.DefaultKeyword());
+    const _PopupItem* current = control.CurrentItem();
+    out["current"] = current ? textJson(current->mKeyword) : Json(nullptr);
+    Json items = Json::array();
+    for (const _PopupItem& item : control.Items()) {
+        items.push_back(
+            {{"keyword", textJson(item.mKeyword)},
+             {"translation", stringJson(item.mTranslation.get())},
+             {"code", item.mPostScript.empty() ? Json(nullptr) : BytesJson(item.mPostScript)},
+             {"selected", item.mSelected != 0},
+             {"constrained", isConstrained(model, control.Keyword(), item.mKeyword)}});
+    }
+    out["items"] = std::move(items);
+}
+
+void booleanFields(KZOPPD& model, PPDXBooleanControl& control, Json& out) {
+    out["state"] = control.IsTrue();
+    out["default"] = control.GetDefaultValue();
+    out["trueText"] = textJson(control.TrueText());
+    out["falseText"] = textJson(control.FalseText());
+    out["trueCode"] = BytesJson(control.TrueCode());
+    out["falseCode"] = BytesJson(control.FalseCode());
+    out["otherConstrained"] =
+        isConstrained(model, control.Keyword(), control.IsTrue() ? "False" : "True");
+}
+
+Json templateJson(const PPDXControl& control) {
+    return control.ControlPostScript().empty() ? Json(nullptr)
+                                               : BytesJson(control.ControlPostScript());
+}
+
+template <class Range> void rangeFields(Range& control, Json& out) {
+    out["minimum"] = control.GetMinimum();
+    out["maximum"] = control.GetMaximum();
+    out["increment"] = control.GetIncrement();
+    out["default"] = control.GetDefaultValue();
+    out["current"] = control.GetValue();
+    out["template"] = templateJson(control);
+}
+
+Json controlJson(KZOPPD& model, PPDXControl& control) {
+    Json flags = Json::array();
+    for (const char* flag = control.FirstControlFlag(); flag; flag = control.NextControlFlag())
+        flags.push_back(BytesJson(flag));
+    platform::StringRef value = control.CopyCurrentControlValueString();
+    platform::StringRef preset = control.CopyPresetValueString();
+
+    Json out = {{"keyword", textJson(control.Keyword())},
+                {"kind", static_cast<int>(control.Type())},
+                {"translation", stringJson(control.CFStringUserName())},
+                {"visible", control.IsVisible()},
+                {"parent", parentJson(control)},
+                {"flags", std::move(flags)},
+                {"value", stringJson(value.get())},
+                {"presetValue", stringJson(preset.get())},
+                {"postscript", BytesJson(control.PostScriptData())}};
+
+    if (auto* popup = dynamic_cast<PPDXPopupControl*>(&control)) {
+        popupFields(model, *popup, out);
+    } else if (auto* boolean = dynamic_cast<PPDXBooleanControl*>(&control)) {
+        booleanFields(model, *boolean, out);
+    } else if (auto* range = dynamic_cast<PPDXRangeControl*>(&control)) {
+        rangeFields(*range, out);
+    } else if (auto* floatRange = dynamic_cast<PPDXFloatRangeControl*>(&control)) {
+        rangeFields(*floatRange, out);
+    } else if (auto* special = dynamic_cast<PPDXSpecialOption*>(&control)) {
+        out["text"] = textJson(special->GetValue());
+    } else if (auto* size = dynamic_cast<PPDXCustomPageSizeControl*>(&control)) {
+        out["width"] = size->GetWidth();
+        out["height"] = size->GetHeight();
+        out["minWidth"] = size->GetMinWidth();
+        out["maxWidth"] = size->GetMaxWidth();
+        out["minHeight"] = size->GetMinHeight();
+        out["maxHeight"] = size->GetMaxHeight();
+    }
+    return out;
+}
+
+Json controlsJson(KZOPPD& model) {
+    Json controls = Json::array();
+    PPDXControls* list = model.GetControls();
+    for (PPDXControl* control = list ? list->First() : nullptr; control; control = list->Next())
+        controls.push_back(controlJson(model, *control));
+    return controls;
+}
+
+Json shortcutsJson(KZOPPD& model) {
+    Json shortcuts = Json::array();
+    if (PPDXShortcuts* list = model.GetShortcuts()) {
+        const auto& controls = list->Controls();
+        for (auto it = controls.CBegin(); it != controls.CEnd(); ++it)
+            shortcuts.push_back(textJson((*it)->Keyword()));
+    }
+    return shortcuts;
+}
+
+} // namespace
+
+Json ModelJson(KZOPPD& model) {
+    KZOPPD::Options(kDisplayEverything);
+    Json out = Json::object();
+    out["validPPD"] = model.IsValidPPD();
+    out["validPrinterName"] = model.IsValidPrinterName();
+    out["header"] = headerJson(model);
+    out["errors"] = errorsJson(model);
+    out["pages"] = pagesJson(model);
+    out["groups"] = groupsJson(model);
+    out["controls"] = controlsJson(model);
+    out["shortcuts"] = shortcutsJson(model);
+    return out;
+}
