@@ -4,6 +4,7 @@
 #include "PPDX/PPDObjects/Controls/PPDXBooleanControl.h"
 #include "PPDX/PPDObjects/Controls/PPDXCustomPageSizeControl.h"
 #include "PPDX/PPDObjects/Controls/PPDXFloatRangeControl.h"
+#include "PPDX/PPDObjects/Controls/PPDXJobNote.h"
 #include "PPDX/PPDObjects/Controls/PPDXPopupControl.h"
 #include "PPDX/PPDObjects/Controls/PPDXRangeControl.h"
 #include "PPDX/PPDObjects/Controls/PPDXSpecialOption.h"
@@ -190,6 +191,13 @@ Json controlJson(KZOPPD& model, PPDXControl& control) {
         rangeFields(*range, out);
     } else if (auto* floatRange = dynamic_cast<PPDXFloatRangeControl*>(&control)) {
         rangeFields(*floatRange, out);
+    } else if (auto* note = dynamic_cast<PPDXJobNote*>(&control)) {
+        out["notes"] = textJson(note->GetNotes());
+        out["defaultNotes"] = textJson(note->GetDefaultNotes());
+        out["maximumLength"] = note->GetMaxLength();
+        out["minimumLength"] = note->GetMinLength();
+        out["noteFlags"] = note->GetFlags().mFlags;
+        out["template"] = templateJson(*note);
     } else if (auto* special = dynamic_cast<PPDXSpecialOption*>(&control)) {
         out["text"] = textJson(special->GetValue());
     } else if (auto* size = dynamic_cast<PPDXCustomPageSizeControl*>(&control)) {
