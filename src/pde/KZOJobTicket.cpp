@@ -1,5 +1,7 @@
 #include "pde/KZOJobTicket.h"
 
+#include "PPDX/PPDObjects/PPDXControl.h"
+
 #include "platform/foundation/Data.h"
 #include "platform/foundation/Number.h"
 #include "platform/foundation/PropertyList.h"
@@ -7,8 +9,10 @@
 #include "platform/foundation/Uuid.h"
 #include "platform/printing/PrintSession.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <memory>
 #include <new>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -65,6 +69,29 @@ bool KZOJobTicket::Add(PostScriptInjectionSite site, const void* bytes, std::siz
         mLastStatus = kCannotMake;
     }
     return mLastStatus == 0;
+}
+
+bool KZOJobTicket::Add(PostScriptInjectionSite site, PPDXControl* control) {
+    if (!control) {
+        return false;
+    }
+    const int32_t size = control->PostScript(nullptr);
+    // The bytes the control reports, never more than the buffer holds.
+    auto written = [](int32_t length, std::size_t capacity) {
+        return length > 0 ? std::min(static_cast<std::size_t>(length), capacity) : 0;
+    };
+    if (size <= static_cast<int32_t>(kLocalPostScriptBuffer)) {
+        char buffer[kLocalPostScriptBuffer];
+        int32_t length = control->PostScript(buffer);
+        return Add(site, buffer, written(length, sizeof buffer));
+    }
+    const auto capacity = static_cast<std::size_t>(size);
+    std::unique_ptr<char[]> buffer(new (std::nothrow) char[capacity]);
+    if (!buffer) {
+        return false;
+    }
+    int32_t length = control->PostScript(buffer.get());
+    return Add(site, buffer.get(), written(length, capacity));
 }
 
 int32_t KZOJobTicket::GetCopies() {

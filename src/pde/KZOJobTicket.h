@@ -15,11 +15,15 @@
 #include <string>
 #include <string_view>
 
+class PPDXControl;
+
 class KZOJobTicket : public JobTicket {
 public:
     // Status when a list, number, byte block, XML form, file name or URL cannot
     // be made, and of an Add to an object that has no list.
     static constexpr int32_t kCannotMake = -108;
+    // PostScript of up to this many bytes is gathered in a buffer on the stack.
+    static constexpr std::size_t kLocalPostScriptBuffer = 1024;
     // The first part of every PostScript data file's path; a new UUID follows.
     static constexpr const char* kDataFilePrefix = "/tmp/Tandel.temp";
     // The longest path kept for the data file, terminator included.
@@ -39,6 +43,10 @@ public:
     // Adds the pair (site, the length bytes at bytes). A length of 0 adds nothing
     // and answers true. False, with the last status, when nothing could be added.
     bool Add(PostScriptInjectionSite site, const void* bytes, std::size_t length);
+
+    // Adds the control's PostScript at site, as Add with bytes does. False for a
+    // null control or when no buffer for the PostScript can be had.
+    bool Add(PostScriptInjectionSite site, PPDXControl* control);
 
     // The number of copies in the print settings; 0 when absent.
     int32_t GetCopies();

@@ -1,6 +1,8 @@
 #include "pde/KZOJobTicket.h"
 #include "pde/PostScriptDataFile.h"
 
+#include "PPDX/PPDObjects/Controls/PPDXSpecialOption.h"
+
 #include "platform/foundation/Data.h"
 #include "platform/foundation/Number.h"
 #include "platform/foundation/PropertyList.h"
@@ -205,6 +207,33 @@ TEST_F(KZOJobTicketTest, FailedRecordLeavesThePreviousItemInPlace) {
     StringRef recorded;
     mSettings->getString(kKey->utf8(), recorded);
     EXPECT_EQ(recorded->utf8(), "/tmp/earlier");
+}
+
+TEST_F(KZOJobTicketTest, ControlPostScriptOnEitherSideOfTheLocalBufferAddsWholePairs) {
+    PrintSettingsTicket settings(&mSession);
+    KZOJobTicket job(&settings, kKey);
+    struct Case {
+        std::size_t size;
+    };
+    const Case cases[] = {{1}, {1023}, {1024}, {1025}, {70000}};
+    for (const auto& c : cases) {
+        // Distinct first and last bytes show the block is whole, not cut or padded.
+        std::string code(c.size, 'x');
+        code.front() = '<';
+        code.back() = '>';
+        PPDXSpecialOption control("*KZSpecial", nullptr, {}, "value", code, true);
+        const std::size_t before = job.GetPairList()->count();
+        ASSERT_TRUE(job.Add(kPSSiteFeatureCode, &control)) << c.size;
+        ASSERT_EQ(job.GetPairList()->count(), before + 2) << c.size;
+        EXPECT_EQ(job.GetPairList()->get<Number>(before)->int64(), 81) << c.size;
+        EXPECT_EQ(job.GetPairList()->get<Data>(before + 1)->toString(), code) << c.size;
+    }
+
+    PPDXSpecialOption silent("*KZSilent", nullptr, {}, "value", "", true);
+    const std::size_t before = job.GetPairList()->count();
+    EXPECT_TRUE(job.Add(kPSSiteFeatureCode, &silent));
+    EXPECT_EQ(job.GetPairList()->count(), before);
+    EXPECT_FALSE(job.Add(kPSSiteFeatureCode, static_cast<PPDXControl*>(nullptr)));
 }
 
 TEST_F(KZOJobTicketTest, WithoutTicketOrKeyNothingIsCollected) {
