@@ -83,7 +83,9 @@ INSTANTIATE_TEST_SUITE_P(
                                   {{33, "*KZTray", false}, {25, "", false}},
                                   nullptr},
                       DefaultCase{"choice-default-unknown.ppd", {{25, "", false}}, "Tray1"},
-                      DefaultCase{"choice-default-after-options.ppd", {{25, "", false}}, "Tray2"}));
+                      DefaultCase{"choice-default-after-options.ppd", {{25, "", false}}, "Tray2"},
+                      // "*Default: keyword/option" counts only for its own keyword.
+                      DefaultCase{"choice-default-keyword-form.ppd", {{25, "", false}}, "Tray2"}));
 
 TEST_F(KZOPPDBlocksTest, SecondDefaultIsFatalAfterTheBlock) {
     auto model = Parse("choice-two-defaults.ppd");

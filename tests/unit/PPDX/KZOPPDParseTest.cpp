@@ -81,6 +81,16 @@ TEST_F(KZOPPDParseTest, LineOf255BytesEndsTheParseSilently) {
     EXPECT_TRUE(model->IsValidPPD());
 }
 
+TEST_F(KZOPPDParseTest, LongLineSeenByABlockEndsTheParseForGood) {
+    auto model = Parse("long-line-after-flags-line.ppd");
+    // The flags line found no block after it, and the rest of the long line,
+    // which reads like a constraint line, was never taken for a line.
+    EXPECT_EQ(ErrorsOf(*model), (std::vector<ErrorEntry>{{25, "", false}, {27, "", false}}));
+    EXPECT_TRUE(ControlKeywords(*model).empty());
+    model->GetUIConstraints()->UpdateKVCache("*KZStaple", "None");
+    EXPECT_FALSE(model->GetUIConstraints()->IsKVConstrained("*KZTray", "Tray1"));
+}
+
 TEST_F(KZOPPDParseTest, FailedHeaderTestReadsNoLine) {
     auto model = Parse("header-bad-version.ppd");
     EXPECT_EQ(ErrorsOf(*model),
