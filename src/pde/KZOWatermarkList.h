@@ -5,11 +5,15 @@
 
 #include "pde/KZOWatermark.h"
 
+#include "platform/foundation/String.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+class KZOCalvexPrinterPList;
 
 class KZOWatermarkList {
 public:
@@ -17,6 +21,9 @@ public:
     static constexpr int32_t kMaxCount = 99;
     // The selected index when no watermark is selected.
     static constexpr int32_t kNoSelection = -1;
+    // The data blob of a printer's address-list record that holds its watermark
+    // definitions.
+    static constexpr int32_t kPreferencesBlob = 1;
 
     KZOWatermarkList() = default;
     KZOWatermarkList(const KZOWatermarkList&) = delete;
@@ -49,6 +56,22 @@ public:
     // selected watermark, so that nothing is added to the job.
     std::string SelectedResourceText(int32_t pageOrientation,
                                      std::string_view serverLanguage) const;
+
+    // Replaces the list with the watermarks stored for printerName in
+    // addressList: one per definition string of the record's watermark blob, in
+    // order, the first kMaxCount of them (an element that is not a string makes an
+    // empty watermark, so the positions stay those of the stored list). A
+    // printer without stored watermarks leaves the list as it is. False without a
+    // printer name or an address list; true otherwise. The selection is kept.
+    bool GetWatermarksFromPreferences(const KZOCalvexPrinterPList* addressList,
+                                      const platform::StringRef& printerName);
+
+    // Stores the definition strings of the list, in order, as the watermark blob
+    // of printerName's record in addressList and writes the address list file.
+    // False without a printer name, an address list or any watermark, and when
+    // the blob or the file cannot be written.
+    bool SaveWatermarksToPreferences(KZOCalvexPrinterPList* addressList,
+                                     const platform::StringRef& printerName) const;
 
 private:
     std::vector<std::unique_ptr<KZOWatermark>> mWatermarks;
