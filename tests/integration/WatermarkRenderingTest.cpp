@@ -133,12 +133,12 @@ long blackPixels(const Image& image) {
 }
 
 // Two pages, each with a short black bar near the bottom left corner, preceded
-// by resource.
-std::string twoPageDocument(const std::string& resource) {
-    return "%!PS-Adobe-3.0\n" + resource +
-           "0 setgray 4 setlinewidth\n"
-           "10 10 moveto 40 10 lineto stroke showpage\n"
-           "10 10 moveto 40 10 lineto stroke showpage\n";
+// by resource. With savePerPage each page is wrapped in save and restore, as
+// applications write their pages.
+std::string twoPageDocument(const std::string& resource, bool savePerPage = false) {
+    const std::string page = "10 10 moveto 40 10 lineto stroke showpage";
+    const std::string wrapped = savePerPage ? "save " + page + " restore\n" : page + "\n";
+    return "%!PS-Adobe-3.0\n" + resource + "0 setgray 4 setlinewidth\n" + wrapped + wrapped;
 }
 
 // Renders postscript with Ghostscript and answers its pages in order.
@@ -230,15 +230,20 @@ TEST(WatermarkRenderingTest, PrintsOnEveryPageAtTheCentrePlusTheOffset) {
 }
 
 TEST(WatermarkRenderingTest, FirstPageOnlyLeavesPageTwoClean) {
+    // The page count lives outside the pages' save and restore, so it still
+    // counts when every page restores what it changed.
     KZOWatermark watermark(redWatermark(0, 0, 0, true, "HOH"));
-    std::vector<Image> pages = render(twoPageDocument(watermarkResourceText(watermark, 1, "en")));
-    ASSERT_EQ(pages.size(), 2u);
-    Ink first = redInk(pages[0]);
-    EXPECT_GT(first.count, 100);
-    EXPECT_NEAR(first.BoxCentreX(), pixelX(150), 3);
-    EXPECT_NEAR(first.BoxCentreY(), pixelY(200), 4);
-    EXPECT_EQ(redInk(pages[1]).count, 0);
-    EXPECT_GT(blackPixels(pages[1]), 0);
+    for (bool savePerPage : {false, true}) {
+        std::vector<Image> pages =
+            render(twoPageDocument(watermarkResourceText(watermark, 1, "en"), savePerPage));
+        ASSERT_EQ(pages.size(), 2u);
+        Ink first = redInk(pages[0]);
+        EXPECT_GT(first.count, 100) << "save per page " << savePerPage;
+        EXPECT_NEAR(first.BoxCentreX(), pixelX(150), 3);
+        EXPECT_NEAR(first.BoxCentreY(), pixelY(200), 4);
+        EXPECT_EQ(redInk(pages[1]).count, 0) << "save per page " << savePerPage;
+        EXPECT_GT(blackPixels(pages[1]), 0);
+    }
 }
 
 TEST(WatermarkRenderingTest, NoSelectedWatermarkPrintsNothing) {
