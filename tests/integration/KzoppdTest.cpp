@@ -210,3 +210,12 @@ TEST(KzoppdLint, ExitStatusTellsValidInvalidAndUnreadable) {
 }
 
 } // namespace
+
+// A UTF-8 PPD makes the parser write its encoding line; the report stays pure JSON.
+TEST(KzoppdDump, ParserDiagnosticsStayOutOfTheReport) {
+    Json dump = Dump({Fixture("encoding-utf8.ppd")});
+    EXPECT_EQ(dump["header"]["LanguageEncoding"], "UTF-8");
+    const Json* duplex = ControlOf(dump, "*KZDuplex");
+    ASSERT_NE(duplex, nullptr);
+    EXPECT_EQ((*duplex)["translation"], "Recto verso");
+}

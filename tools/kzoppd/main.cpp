@@ -26,6 +26,8 @@
 #include <utility>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
 constexpr int kExitUsage = 2;
@@ -49,6 +51,29 @@ bool readable(const std::string& path) {
     return in.good();
 }
 
+// While the model is built, the parser's own diagnostic lines (the encoding line of
+// a UTF-8 PPD) go to standard error, so that standard output holds only our report.
+class StdoutToStderr {
+public:
+    StdoutToStderr() : mSaved(dup(STDOUT_FILENO)) {
+        std::fflush(stdout);
+        if (mSaved >= 0)
+            dup2(STDERR_FILENO, STDOUT_FILENO);
+    }
+    ~StdoutToStderr() {
+        std::fflush(stdout);
+        if (mSaved >= 0) {
+            dup2(mSaved, STDOUT_FILENO);
+            close(mSaved);
+        }
+    }
+    StdoutToStderr(const StdoutToStderr&) = delete;
+    StdoutToStderr& operator=(const StdoutToStderr&) = delete;
+
+private:
+    int mSaved;
+};
+
 // Parses the PPD as the session does: under display options 0.
 std::unique_ptr<KZOPPD> parseModel(const std::string& file, int parseOptions,
                                    const std::vector<std::string>& accepted) {
@@ -61,6 +86,7 @@ std::unique_ptr<KZOPPD> parseModel(const std::string& file, int parseOptions,
         names = platform::Array::create(std::move(values));
     }
     KZOPPD::Options(kDisplayDefault);
+    StdoutToStderr quiet;
     return std::make_unique<KZOPPD>(file, static_cast<_PARSE_OPTIONS_>(parseOptions), names.get());
 }
 
