@@ -187,6 +187,10 @@ private:
     }
 
     bool walk() {
+        // XML has no NUL character, and libplist aborts on one inside a string.
+        if (mXml.find('\0') != std::string_view::npos) {
+            return fail("NUL byte in the text");
+        }
         std::size_t pos = 0;
         while (pos < mXml.size()) {
             std::size_t lt = mXml.find('<', pos);
@@ -242,10 +246,10 @@ private:
         std::string_view inside = mXml.substr(pos + 1, gt - pos - 1);
         pos = gt + 1;
         bool closing = !inside.empty() && inside.front() == '/';
-        bool empty = !inside.empty() && inside.back() == '/';
         if (closing) {
             inside.remove_prefix(1);
         }
+        bool empty = !inside.empty() && inside.back() == '/';
         if (empty) {
             inside.remove_suffix(1);
         }

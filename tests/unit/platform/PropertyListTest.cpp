@@ -102,6 +102,8 @@ TEST(PropertyList, MalformedTextGivesNoValue) {
         "<string>a</string><string>b</string>",
         "<array><date>2020-01-01T00:00:00Z</date></array>",
         "<array><unknown/></array>",
+        "<array></></array>",
+        std::string("<array><string>a\0b</string></array>", 35),
         "",
     };
     for (const auto& body : bodies) {
