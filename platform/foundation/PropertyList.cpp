@@ -521,6 +521,11 @@ int writeFileContents(const std::string& path, std::string_view bytes) {
     if (result == 0 && ::fchmod(fd, mode) != 0) {
         result = errno;
     }
+    // The bytes reach the disk before the new name does, so a crash never leaves
+    // an empty file in place of the old one.
+    if (result == 0 && ::fsync(fd) != 0) {
+        result = errno;
+    }
     if (::close(fd) != 0 && result == 0) {
         result = errno;
     }

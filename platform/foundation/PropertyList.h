@@ -29,8 +29,9 @@ std::optional<std::string> propertyListXml(const Value& value);
 std::optional<std::string> readFileContents(const std::string& path, int* error = nullptr);
 
 // Replaces the file with bytes: they are written to a new file beside it, which is
-// then renamed over it, so a failed write never leaves half a file. An existing
-// file's permission bits are kept. Answers 0 or an errno value.
+// flushed to disk and then renamed over it, so a failed write or a crash never
+// leaves half a file. An existing file's permission bits are kept; a symbolic
+// link at path is replaced, never written through. Answers 0 or an errno value.
 int writeFileContents(const std::string& path, std::string_view bytes);
 
 // The property list in the file, or null when the file cannot be read (*error is

@@ -165,3 +165,11 @@ TEST_F(PropertyListFile, ReplacingAFileKeepsItsPermissions) {
 TEST_F(PropertyListFile, WriteIntoAMissingFolderFails) {
     EXPECT_EQ(writePropertyListFile(file("no/such/folder.plist"), *Boolean::create(true)), ENOENT);
 }
+
+TEST_F(PropertyListFile, SymbolicLinkIsReplacedNotWrittenThrough) {
+    ASSERT_EQ(writeFileContents(file("target"), "keep"), 0);
+    std::filesystem::create_symlink(file("target"), file("link.plist"));
+    ASSERT_EQ(writePropertyListFile(file("link.plist"), *Boolean::create(true)), 0);
+    EXPECT_EQ(readFileContents(file("target")), "keep");
+    EXPECT_FALSE(std::filesystem::is_symlink(file("link.plist")));
+}
