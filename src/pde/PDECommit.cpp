@@ -1,0 +1,25 @@
+#include "pde/PDECommit.h"
+
+#include "pde/KZOJobTicket.h"
+#include "pde/PDEData.h"
+
+int32_t CommitJob(PDEData& jobData, KZOJobTicket& jobTicket, const platform::StringRef& client) {
+    const int32_t output = jobData.OutPostscriptData(jobTicket);
+    if (output != 0)
+        return output;
+
+    // The option values themselves are saved here once the model can hand out
+    // its value dictionary.
+
+    PrintSettingsTicket* printSettings = jobTicket.GetPrintSettingsTicket();
+    int32_t status = -1;
+    if (printSettings != nullptr)
+        status = jobData.SaveNonPSSettings(*printSettings, client.get());
+
+    if (!jobTicket.Save(client) && status == 0) {
+        status = jobTicket.GetLastStatus();
+        if (status == 0)
+            status = KZOJobTicket::kCannotMake;
+    }
+    return status;
+}

@@ -1,0 +1,173 @@
+#pragma once
+
+// The job data of one dialog: what the panel and the job-properties application
+// decided beyond the option model (MM pairs, paper-catalog pairs, the selected
+// watermark, the copies), the current printer's entry in the user's printer
+// address list, and the output of the job's PostScript data when the dialog
+// commits. The session creates it over a print session and a model, links and
+// unlinks the model, and destroys it with the dialog.
+
+#include "platform/foundation/String.h"
+#include "platform/printing/PrintSession.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class JobTicket;
+class KZOCalvexPrinterPList;
+class KZOJobTicket;
+class KZOPPD;
+class KZOWatermarkList;
+class ProjectPDE;
+
+class PDEData {
+public:
+    // The most MM pairs the job data holds.
+    static constexpr int32_t kMaxMMPairs = 255;
+    // The number of paper-catalog pairs.
+    static constexpr int32_t kPCPairCount = 4;
+    // The longest paper-catalog key and value, in wide characters.
+    static constexpr std::size_t kPCKeyLimit = 18;
+    static constexpr std::size_t kPCValueLimit = 511;
+    // The longest PPD path kept, in bytes.
+    static constexpr std::size_t kPPDPathLimit = 511;
+
+    struct MMPair {
+        std::wstring key;
+        std::wstring value;
+    };
+    struct PCPair {
+        std::wstring key;
+        std::wstring value;
+    };
+
+    // Builds the job data for the session's current printer over model (not
+    // owned, may be null). mValid tells whether the printer's name could be read.
+    PDEData(platform::PrintSession* session, KZOPPD* model, ProjectPDE* owner);
+    ~PDEData();
+
+    PDEData(const PDEData&) = delete;
+    PDEData& operator=(const PDEData&) = delete;
+
+    // --- PostScript job data ---
+
+    // Adds the job's PostScript data to jobTicket: the options the host must not
+    // emit, the feature code of the options, the MM pairs, the colour profiles,
+    // the scale, the paper-catalog pairs, the print size and the mailbox. Answers
+    // 0, or -50 with nothing added when the job ticket is not valid.
+    int32_t OutPostscriptData(KZOJobTicket& jobTicket);
+
+    // Adds, at the suppression site, the keyword of every control the model's
+    // walk shows except "*PageSize".
+    void SuppressApplePostscript(KZOJobTicket& jobTicket);
+
+    // True when the printer address list has an entry for the current printer
+    // with two-way communication switched on.
+    bool GetIPAddressEnabled() const;
+
+    // --- Settings beyond the PPD's options ---
+
+    // Stores the selected watermark index and the MM pairs in the print-settings
+    // ticket for client. -1 without a valid ticket or a client; otherwise the
+    // status of the last write (every write is tried).
+    int32_t SaveNonPSSettings(JobTicket& printSettings, const platform::String* client);
+
+    // Reads them back; what cannot be read keeps its default (no watermark, no
+    // MM pairs). -1 without a valid ticket, else 0.
+    int32_t RestoreNonPSSettings(JobTicket& printSettings);
+
+    // This panel reports no summary: always false, the strings stay as they are.
+    bool GetSummaryLine(platform::StringRef& title, platform::StringRef& summary, bool& valid);
+
+    // The copies of the session's print settings; 0 when absent.
+    int32_t GetNumCopiesFromOS() const;
+
+    // --- Accessors ---
+
+    KZOPPD* GetModel() const { return mModel; }
+    void SetModel(KZOPPD* model) { mModel = model; }
+    platform::PrintSession* GetSession() const { return mSession; }
+    ProjectPDE* GetOwner() const { return mOwner; }
+    const std::string& GetPPDPath() const { return mPPDPath; }
+
+    int32_t GetMMCount() const { return static_cast<int32_t>(mMMPairs.size()); }
+    const MMPair& GetMMPair(int32_t index) const { return mMMPairs.at(index); }
+    // Appends a pair; false, with nothing added, when kMaxMMPairs are held.
+    bool AddMMPair(std::wstring_view key, std::wstring_view value);
+    void ClearMMPairs() { mMMPairs.clear(); }
+
+    const PCPair& GetPCPair(int32_t index) const { return mPCPairs.at(index); }
+    // Sets pair index (0 to 3), each part cut to its limit; false for another index.
+    bool SetPCPair(int32_t index, std::wstring_view key, std::wstring_view value);
+    // Puts every pair back to ("*KZPCMID", "-1").
+    void ResetPCPairs();
+
+    // The printer's watermarks and the one the job prints (none at first).
+    KZOWatermarkList& GetWatermarkList() { return *mWatermarks; }
+    const KZOWatermarkList& GetWatermarkList() const { return *mWatermarks; }
+
+    int32_t GetCopies() const { return mCopies; }
+    void SetCopies(int32_t copies) { mCopies = copies; }
+    int32_t GetJPCopies() const { return mJPCopies; }
+    void SetJPCopies(int32_t copies) { mJPCopies = copies; }
+
+    // The current printer's name and its address in the address list (empty when
+    // it has no entry).
+    const platform::StringRef& GetPrinterName() const { return mPrinterName; }
+    const platform::StringRef& GetPrinterAddress() const { return mPrinterAddress; }
+    KZOCalvexPrinterPList* GetCalvexPrinterList() const { return mPrinterList.get(); }
+
+    // Reads the printer address list again from its file.
+    void ResetCalvexPrinterList();
+    // Looks up the current printer's address in the list.
+    void GetCalvexPrinterAddress();
+
+    // The server language: the bundle's localized "ServerLanguage" as UTF-8, empty
+    // when the bundle has none.
+    static std::string GetServerLanguage();
+
+    // Flags: the constructor succeeded; the data was rebuilt by a re-initialising
+    // sync; saved option values were restored; the document's paper is not one of
+    // the PPD's page sizes.
+    bool mValid = false;
+    bool mReinitialized = false;
+    bool mValuesRestored = false;
+    bool mPaperNotInPPD = false;
+
+private:
+    // The steps of OutPostscriptData after the option feature code.
+    void OutMMPairs(KZOJobTicket& jobTicket);
+    void OutColorProfiles(KZOJobTicket& jobTicket);
+    void OutScale(KZOJobTicket& jobTicket);
+    void OutPCPairs(KZOJobTicket& jobTicket);
+    void OutCustomPrintSize(KZOJobTicket& jobTicket);
+    void OutPrintSize(KZOJobTicket& jobTicket);
+    void OutMailbox(KZOJobTicket& jobTicket);
+
+    platform::PrintSession* mSession = nullptr;
+    KZOPPD* mModel = nullptr;
+    ProjectPDE* mOwner = nullptr;
+    std::string mPPDPath;
+    std::vector<MMPair> mMMPairs;
+    std::array<PCPair, kPCPairCount> mPCPairs;
+    std::unique_ptr<KZOWatermarkList> mWatermarks;
+    int32_t mCopies = 0;
+    int32_t mJPCopies = 0;
+    platform::StringRef mPrinterName;
+    platform::StringRef mPrinterAddress;
+    std::unique_ptr<KZOCalvexPrinterPList> mPrinterList;
+};
+
+// True when keyword contains one of the colour-profile keywords ("*KZOutProfile",
+// "*KZSimulation", "*KZRGBOverride"), so their two-way twins count too.
+bool isSpecialTintoraControl(const char* keyword);
+
+// Creates the mailbox file of a job sent to a file: an empty file at path
+// (relative to the current folder), made only when nothing exists there yet,
+// never through a link, mode 0644. True when this call created it.
+bool CreateMailboxFile(const std::string& path);

@@ -1,0 +1,139 @@
+#pragma once
+
+// Shared by the job data's tests: a print session for the printer "Sample" with a
+// print-settings ticket, a home folder of the test's own (the printer address
+// list lives there), and the commit of a job read back from the PostScript data
+// file it writes.
+
+#include "pde/KZOJobTicket.h"
+#include "pde/PDEBundle.h"
+#include "pde/PDECommit.h"
+#include "pde/PDEData.h"
+#include "pde/PDEIdentity.h"
+#include "pde/PostScriptDataFile.h"
+
+#include "PPDX/KZOPPD.h"
+#include "storage/KZOCalvexPrinterPList.h"
+
+#include "platform/printing/PrintSession.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+inline std::string FixturePath(const std::string& name) {
+    return std::string(KZO_FIXTURES_DIR) + "/" + name;
+}
+
+inline bool operator==(const PostScriptDataBlock& a, const PostScriptDataBlock& b) {
+    return a.site == b.site && a.bytes == b.bytes;
+}
+
+inline void PrintTo(const PostScriptDataBlock& block, std::ostream* out) {
+    *out << "{" << block.site << ", \"" << ::testing::PrintToString(block.bytes) << "\"}";
+}
+
+class JobDataTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        namespace fs = std::filesystem;
+        std::string pattern = (fs::temp_directory_path() / "jobdata-home-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        mHome = pattern;
+        if (const char* home = std::getenv("HOME"))
+            mOldHome = home;
+        setenv("HOME", mHome.c_str(), 1);
+
+        // Until the PPD's hierarchy is modelled every parsed control is an
+        // orphan; the walk of the job output then shows them too.
+        KZOPPD::Options(kDisplayIncludeOrphans);
+        PDEBundle::InitBundle(nullptr);
+
+        mSession = platform::PrintSession::create();
+        mSession->setCurrentPrinter(
+            platform::Printer::create(platform::String::fromUtf8("Sample"), nullptr, nullptr));
+        mSession->setTicket(kPMPrintSettingsTicket, mSettings);
+    }
+
+    void TearDown() override {
+        namespace fs = std::filesystem;
+        for (const auto& path : mMade)
+            fs::remove(path);
+        fs::remove_all(mHome);
+        if (mOldHome)
+            setenv("HOME", mOldHome->c_str(), 1);
+        KZOPPD::Options(kDisplayDefault);
+        PDEBundle::InitBundle(nullptr);
+    }
+
+    static std::unique_ptr<KZOPPD> Parse(const std::string& fixture) {
+        return std::make_unique<KZOPPD>(FixturePath(fixture), kParseEverything);
+    }
+
+    // Puts the printer "Sample" into the user's address list with two-way
+    // communication on or off.
+    void SetTwoWay(bool enabled) {
+        KZOCalvexPrinterPList list;
+        ASSERT_TRUE(list.Add(platform::String::fromUtf8("Sample"),
+                             platform::String::fromUtf8("192.0.2.7"), enabled));
+        ASSERT_TRUE(list.Save());
+    }
+
+    // Commits the job of data as the dialog does and reads the blocks back from
+    // the file whose path the print settings now hold.
+    std::vector<PostScriptDataBlock> CommitAndRead(PDEData& data) {
+        std::vector<PostScriptDataBlock> blocks;
+        PrintSettingsTicket printSettings(mSession.get());
+        KZOJobTicket jobTicket(&printSettings, CreatePostscriptDataFileKey());
+        EXPECT_EQ(CommitJob(data, jobTicket, mClient), 0);
+        if (!jobTicket.GetDataFilePath().empty())
+            mMade.push_back(jobTicket.GetDataFilePath());
+
+        platform::StringRef path;
+        if (printSettings.Get(kPDEPostscriptDataFileKey, path) != 0 || !path)
+            return blocks;
+        std::string error;
+        EXPECT_TRUE(ReadPostScriptDataFile(path->utf8(), blocks, error)) << error;
+        return blocks;
+    }
+
+    // The blocks at one site, in order.
+    static std::vector<std::string> At(const std::vector<PostScriptDataBlock>& blocks,
+                                       PostScriptInjectionSite site) {
+        std::vector<std::string> found;
+        for (const auto& block : blocks)
+            if (block.site == site)
+                found.push_back(block.bytes);
+        return found;
+    }
+
+    static void Set(KZOPPD& model, const char* keyword, const char* value) {
+        KZOPPD::Options(kDisplayEverything);
+        PPDXControl* control = model.GetControls()->Find(keyword);
+        KZOPPD::Options(kDisplayIncludeOrphans);
+        ASSERT_NE(control, nullptr) << keyword;
+        const platform::StringRef text = platform::String::fromUtf8(value);
+        control->SetCurrentControlWithCFString(text.get());
+    }
+
+    static std::string Feature(const std::string& keyword, const std::string& option,
+                               const std::string& code) {
+        return "%%BeginFeature: " + keyword + " " + option + "\n" + code + "%%EndFeature\n";
+    }
+
+    std::string mHome;
+    std::optional<std::string> mOldHome;
+    platform::PrintSessionRef mSession;
+    platform::TicketRef mSettings =
+        platform::Ticket::create(std::string(platform::kPrintSettingsTicketKind));
+    platform::StringRef mClient =
+        CreateClientIdentifier(platform::String::fromUtf8("KZO Test").get());
+    std::vector<std::string> mMade;
+};

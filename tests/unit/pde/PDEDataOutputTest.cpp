@@ -1,0 +1,335 @@
+#include "JobDataTestSupport.h"
+
+#include "PPDX/PPDObjects/Controls/PPDXCustomPageSizeControl.h"
+#include "PPDX/PPDObjects/Controls/PPDXPopupControl.h"
+#include "PPDX/PPDObjects/Controls/PPDXRangeControl.h"
+#include "PPDX/PPDObjects/Controls/PPDXSpecialOption.h"
+
+#include "platform/foundation/Bundle.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using Blocks = std::vector<PostScriptDataBlock>;
+
+const std::string kSameAsPageSize = "%%BeginFeature: *KZPrintSize SameAsPageSize\n\n%%EndFeature\n";
+
+std::string DynamicProfile(const std::string& keyword, const std::string& name) {
+    return "%%BeginFeature: " + keyword + " " + name +
+           "\n /XJXsetDynamicOption where\n        { pop (" + keyword + ") (" + name +
+           ") XJXsetDynamicOption } if\n%%EndFeature\n";
+}
+
+std::string PairBlock(const std::string& key, const std::string& value) {
+    return "%%BeginFeature: " + key + " " + value + "\n%%EndFeature\n";
+}
+
+// A choice control made in code, for the kinds the PPD reader does not build yet.
+std::unique_ptr<PPDXPopupControl> Choice(KZOPPD& model, const char* keyword,
+                                         std::vector<std::pair<const char*, const char*>> options,
+                                         const char* defaultKeyword) {
+    PopupItemList items;
+    for (const auto& [name, code] : options) {
+        _PopupItem item;
+        item.mKeyword = name;
+        item.mPostScript = code;
+        items.push_back(std::move(item));
+    }
+    return std::make_unique<PPDXPopupControl>(
+        keyword, platform::String::fromUtf8(keyword), PPDXControlFlags{}, true, false, false,
+        std::move(items), defaultKeyword, model.GetUIConstraints());
+}
+
+TEST_F(JobDataTest, PlainModelGivesTheSuppressionListThenOneBlockPerOption) {
+    auto model = Parse("job-data-plain-options.ppd");
+    Set(*model, "*KZDuplex", "DuplexTumble");
+    PDEData data(mSession.get(), model.get(), nullptr);
+    ASSERT_TRUE(data.mValid);
+
+    const Blocks expected = {
+        {kPSSiteSuppressedOptions, "*KZDuplex"},
+        {kPSSiteSuppressedOptions, "*KZMirror"},
+        {kPSSiteFeatureCode, Feature("*PageSize", "A4", "a4\n")},
+        {kPSSiteFeatureCode, Feature("*KZDuplex", "DuplexTumble", "true setduplex\n")},
+        {kPSSiteFeatureCode, Feature("*KZMirror", "False", "false setmirror\n")},
+    };
+    EXPECT_EQ(CommitAndRead(data), expected);
+}
+
+TEST_F(JobDataTest, OptionsWrittenByLaterStepsAreLeftOutOfTheOptionCode) {
+    auto model = Parse("job-data-left-out-options.ppd");
+    PDEData data(mSession.get(), model.get(), nullptr);
+
+    const Blocks expected = {
+        {kPSSiteSuppressedOptions, "*KZDuplex"},
+        {kPSSiteSuppressedOptions, "*KZOrientation"},
+        {kPSSiteSuppressedOptions, "*Collate"},
+        {kPSSiteSuppressedOptions, "*KZPrintSize"},
+        {kPSSiteSuppressedOptions, "*KZOutProfile"},
+        {kPSSiteSuppressedOptions, "*KZSimulationBidi"},
+        // The walk: the orientation switch is not for this panel, the others
+        // come from their own steps or never.
+        {kPSSiteFeatureCode, Feature("*KZDuplex", "None", "false setduplex\n")},
+        {kPSSiteFeatureCode, Feature("*PageSize", "A4", "a4\n")},
+        // Two-way off: the profile's own code; the simulation has only its twin.
+        {kPSSiteFeatureCode, Feature("*KZOutProfile", "Auto", "KZOutProfile auto\n")},
+        {kPSSiteFeatureCode, kSameAsPageSize},
+    };
+    EXPECT_EQ(CommitAndRead(data), expected);
+}
+
+TEST_F(JobDataTest, OrientationNotForThePanelIsWrittenWhenItIsTheFirstOption) {
+    auto model = Parse("orientation-not-for-panel-first.ppd");
+    PDEData data(mSession.get(), model.get(), nullptr);
+
+    // The job data turns the switch off whatever the PPD's default.
+    const Blocks expected = {
+        {kPSSiteSuppressedOptions, "*KZOrientation"},
+        {kPSSiteSuppressedOptions, "*KZDuplex"},
+        {kPSSiteFeatureCode, Feature("*KZOrientation", "False", "false setrotate\n")},
+        {kPSSiteFeatureCode, Feature("*KZDuplex", "None", "false setduplex\n")},
+    };
+    EXPECT_EQ(CommitAndRead(data), expected);
+}
+
+TEST_F(JobDataTest, ColourProfilesFollowTheTwoWaySwitch) {
+    struct Case {
+        bool twoWay;
+        std::vector<std::string> profiles;
+    };
+    const std::vector<Case> cases = {
+        {false,
+         {Feature("*KZOutProfile", "Auto", "KZOutProfile auto\n"),
+          Feature("*KZSimulation", "Auto", "KZSimulation auto\n"),
+          Feature("*KZRGBOverride", "Auto", "KZRGBOverride auto\n")}},
+        // On: each twin's display name is the profile the printer uses, the hex
+        // byte-order mark becoming its three bytes; a profile without a twin
+        // keeps its own code.
+        {true,
+         {DynamicProfile("*KZOutProfile", "\xEF\xBB\xBFSRGB Proof"),
+          DynamicProfile("*KZSimulation", "Press Sim"),
+          Feature("*KZRGBOverride", "Auto", "KZRGBOverride auto\n")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.twoWay ? "two-way on" : "two-way off");
+        SetTwoWay(c.twoWay);
+        auto model = Parse("color-profiles-with-bidi-twins.ppd");
+        PDEData data(mSession.get(), model.get(), nullptr);
+        ASSERT_EQ(data.GetIPAddressEnabled(), c.twoWay);
+
+        std::vector<std::string> expected = {Feature("*PageSize", "A4", "a4\n")};
+        expected.insert(expected.end(), c.profiles.begin(), c.profiles.end());
+        EXPECT_EQ(At(CommitAndRead(data), kPSSiteFeatureCode), expected);
+    }
+}
+
+TEST_F(JobDataTest, PrintSizeEqualToPageSizeIsWrittenAsSameAsPageSize) {
+    struct Case {
+        const char* printSize;
+        bool paperNotInPPD;
+        std::string block;
+    };
+    const std::vector<Case> cases = {
+        {"A4", false, kSameAsPageSize},
+        {"A4", true, Feature("*KZPrintSize", "A4", "a4 printsize\n")},
+        {"Letter", false, Feature("*KZPrintSize", "Letter", "letter printsize\n")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.printSize) + (c.paperNotInPPD ? ", paper not in PPD" : ""));
+        auto model = Parse("print-size-and-page-size.ppd");
+        Set(*model, "*KZPrintSize", c.printSize);
+        PDEData data(mSession.get(), model.get(), nullptr);
+        data.mPaperNotInPPD = c.paperNotInPPD;
+
+        const std::vector<std::string> expected = {Feature("*PageSize", "A4", "a4\n"), c.block};
+        EXPECT_EQ(At(CommitAndRead(data), kPSSiteFeatureCode), expected);
+    }
+}
+
+TEST_F(JobDataTest, ScaleIsWrittenAsPercentAndTwiceAsFactor) {
+    KZOPPD model;
+    model.AddControl(Choice(model, "*PageSize", {{"A4", "a4\n"}}, "A4"));
+    auto* scale = model.AddControl(
+        std::make_unique<PPDXRangeControl>("*KZScale", platform::String::fromUtf8("Scale"),
+                                           PPDXControlFlags{}, "", 25, 400, 1, 100, true));
+    scale->SetValue(85);
+    PDEData data(mSession.get(), &model, nullptr);
+
+    const std::vector<std::string> expected = {
+        Feature("*PageSize", "A4", "a4\n"),
+        "%%BeginFeature: *KZScale 85\n userdict /XJXKZOsetpageproperties known {  << "
+        "/DIZSetKZScale [ 0.85 ] >> XJXKZOsetpageproperties } { /DIZSetKZScale where { pop 0.85 "
+        "DIZSetKZScale } if } ifelse \n%%EndFeature\n",
+    };
+    EXPECT_EQ(At(CommitAndRead(data), kPSSiteFeatureCode), expected);
+}
+
+TEST_F(JobDataTest, CustomPrintSizeWritesItsSizeBlockAndThePrintSizeCode) {
+    KZOPPD model;
+    model.AddControl(Choice(model, "*PageSize", {{"A4", "a4\n"}}, "A4"));
+    model.AddControl(Choice(model, "*KZPrintSize",
+                            {{"A4", "a4 printsize\n"}, {"CustomPrintSize", "custom printsize\n"}},
+                            "A4"));
+    auto* custom =
+        model.AddControl(std::make_unique<PPDXCustomPageSizeControl>("*CustomPrintSize"));
+    custom->SetWidth(595.5f);
+    custom->SetHeight(842.25f);
+    Set(model, "*KZPrintSize", "CustomPrintSize");
+    PDEData data(mSession.get(), &model, nullptr);
+
+    const std::vector<std::string> expected = {
+        Feature("*PageSize", "A4", "a4\n"),
+        "%%BeginFeature: *CustomPrintSize 595.50 842.25\n   userdict /XJXKZOsetpageproperties "
+        "known\n   {<< /XJXsetPrintSize [ 595.50 842.25 0 0 1 ] >> XJXKZOsetpageproperties} "
+        "if\n%%EndFeature\n",
+        Feature("*KZPrintSize", "CustomPrintSize", "custom printsize\n"),
+    };
+    EXPECT_EQ(At(CommitAndRead(data), kPSSiteFeatureCode), expected);
+}
+
+TEST_F(JobDataTest, PaperCatalogPairsAreWrittenOnlyWhenSetAndTwoWayIsOn) {
+    struct Case {
+        const char* name;
+        bool twoWay;
+        const wchar_t* value; // of pair 0, "*KZPCMID"
+        const char* printSize;
+        std::vector<std::string> pairBlocks;
+    };
+    const std::vector<Case> cases = {
+        {"all unset", true, L"-1", "A4", {}},
+        {"one set",
+         true,
+         L"12",
+         "A4",
+         {PairBlock("*KZPCMID", "12"), PairBlock("*KZPCPPDSize", "A4")}},
+        {"custom print size",
+         true,
+         L"12",
+         "CustomPrintSize",
+         {PairBlock("*KZPCMID", "12"), PairBlock("*KZPCPPDSize", "CustomPageSize0")}},
+        {"two-way off", false, L"12", "A4", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetTwoWay(c.twoWay);
+        auto model = Parse("print-size-and-page-size.ppd");
+        Set(*model, "*KZPrintSize", c.printSize);
+        PDEData data(mSession.get(), model.get(), nullptr);
+        data.SetPCPair(0, L"*KZPCMID", c.value);
+
+        const Blocks blocks = CommitAndRead(data);
+        std::vector<std::string> expected = {Feature("*PageSize", "A4", "a4\n")};
+        expected.insert(expected.end(), c.pairBlocks.begin(), c.pairBlocks.end());
+        const std::vector<std::string> written = At(blocks, kPSSiteFeatureCode);
+        // The print-size block closes the list.
+        ASSERT_FALSE(written.empty());
+        EXPECT_EQ(std::vector<std::string>(written.begin(), written.end() - 1), expected);
+    }
+}
+
+TEST_F(JobDataTest, JapaneseServerGetsPaperCatalogNamesInShiftJis) {
+    PDEBundle::InitBundle(platform::Bundle::open(FixturePath("bundle-server-language-ja")));
+    ASSERT_EQ(PDEData::GetServerLanguage(), "ja");
+    SetTwoWay(true);
+    auto model = Parse("print-size-and-page-size.ppd");
+    PDEData data(mSession.get(), model.get(), nullptr);
+    data.SetPCPair(1, L"*KZPCName", L"\u666E\u901A\u7D19"); // plain paper
+
+    const std::vector<std::string> written = At(CommitAndRead(data), kPSSiteFeatureCode);
+    ASSERT_GE(written.size(), 3u);
+    EXPECT_EQ(written[1], "%%BeginFeature: *KZPCName \x95\x81\x92\xCA\x8E\x86\n%%EndFeature\n");
+    EXPECT_EQ(written[2], PairBlock("*KZPCPPDSize", "A4"));
+}
+
+TEST_F(JobDataTest, MMPairsFollowTheOptionCodeAndOverlongOnesAreLeftOut) {
+    auto model = Parse("orientation-not-for-panel-first.ppd");
+    PDEData data(mSession.get(), model.get(), nullptr);
+    data.AddMMPair(L"*KZMMTray", L"3");
+    // A block of more than 255 characters would be cut before its end line.
+    data.AddMMPair(L"*KZMMLong", std::wstring(250, L'x'));
+    data.AddMMPair(L"*KZMMPaper", L"Plain");
+
+    const std::vector<std::string> expected = {
+        Feature("*KZOrientation", "False", "false setrotate\n"),
+        Feature("*KZDuplex", "None", "false setduplex\n"),
+        PairBlock("*KZMMTray", "3"),
+        PairBlock("*KZMMPaper", "Plain"),
+    };
+    EXPECT_EQ(At(CommitAndRead(data), kPSSiteFeatureCode), expected);
+}
+
+class MailboxTest : public JobDataTest {
+protected:
+    // A model whose job goes to the file path (destination value as given).
+    std::unique_ptr<KZOPPD> MailboxModel(const char* destination, const std::string& path) {
+        auto model = std::make_unique<KZOPPD>();
+        model->AddControl(Choice(*model, "*KZDestination",
+                                 {{"Printer", "printer\n"}, {"FILE", "file\n"}}, "Printer"));
+        model->AddControl(std::make_unique<PPDXSpecialOption>(
+            "*KZMailboxName", platform::String::fromUtf8("Mailbox"), PPDXControlFlags{},
+            path.c_str(), "", true));
+        Set(*model, "*KZDestination", destination);
+        return model;
+    }
+};
+
+TEST_F(MailboxTest, FileDestinationRecordsThePathAndLeavesAnEmptyFileThere) {
+    const std::string path = mHome + "/job.out";
+    auto model = MailboxModel("FILE", path);
+    PDEData data(mSession.get(), model.get(), nullptr);
+
+    EXPECT_EQ(At(CommitAndRead(data), kPSSiteMailbox), std::vector<std::string>{path});
+    struct stat info {};
+    ASSERT_EQ(::lstat(path.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISREG(info.st_mode));
+    EXPECT_EQ(info.st_size, 0);
+    EXPECT_EQ(info.st_mode & 07777, 0644u);
+}
+
+TEST_F(MailboxTest, PrinterDestinationMakesNoMailbox) {
+    const std::string path = mHome + "/job.out";
+    auto model = MailboxModel("Printer", path);
+    PDEData data(mSession.get(), model.get(), nullptr);
+
+    EXPECT_TRUE(At(CommitAndRead(data), kPSSiteMailbox).empty());
+    EXPECT_NE(::access(path.c_str(), F_OK), 0);
+}
+
+TEST_F(MailboxTest, MailboxPathThatIsALinkIsNotFollowed) {
+    const std::string target = mHome + "/elsewhere";
+    const std::string path = mHome + "/job.out";
+    ASSERT_EQ(::symlink(target.c_str(), path.c_str()), 0);
+    auto model = MailboxModel("FILE", path);
+    PDEData data(mSession.get(), model.get(), nullptr);
+
+    EXPECT_EQ(At(CommitAndRead(data), kPSSiteMailbox), std::vector<std::string>{path});
+    EXPECT_NE(::access(target.c_str(), F_OK), 0);
+}
+
+TEST_F(MailboxTest, ExistingFileAtTheMailboxPathKeepsItsContent) {
+    const std::string path = mHome + "/job.out";
+    { std::ofstream(path) << "earlier job"; }
+    auto model = MailboxModel("FILE", path);
+    PDEData data(mSession.get(), model.get(), nullptr);
+    CommitAndRead(data);
+
+    std::ifstream in(path);
+    std::string text;
+    std::getline(in, text);
+    EXPECT_EQ(text, "earlier job");
+}
+
+TEST_F(JobDataTest, InvalidJobTicketAddsNothingAndWritesNoFile) {
+    auto model = Parse("job-data-plain-options.ppd");
+    PDEData data(mSession.get(), model.get(), nullptr);
+    KZOJobTicket jobTicket(nullptr, CreatePostscriptDataFileKey());
+    ASSERT_FALSE(jobTicket.IsValid());
+
+    EXPECT_EQ(CommitJob(data, jobTicket, mClient), -50);
+    EXPECT_EQ(jobTicket.GetCount(), 0);
+    EXPECT_TRUE(jobTicket.GetDataFilePath().empty());
+}
+
+} // namespace
