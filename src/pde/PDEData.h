@@ -111,6 +111,16 @@ public:
     KZOWatermarkList& GetWatermarkList() { return *mWatermarks; }
     const KZOWatermarkList& GetWatermarkList() const { return *mWatermarks; }
 
+    // Replaces the watermark list with the current printer's watermarks stored in
+    // the printer address list (KZOWatermarkList::GetWatermarksFromPreferences).
+    // False without a current printer.
+    bool GetWatermarksFromPreferences();
+
+    // Stores the watermark list as the current printer's watermarks and writes
+    // the printer address list file. False without a current printer or any
+    // watermark, and when the file cannot be written.
+    bool SaveWatermarksToPreferences();
+
     int32_t GetCopies() const { return mCopies; }
     void SetCopies(int32_t copies) { mCopies = copies; }
     int32_t GetJPCopies() const { return mJPCopies; }
