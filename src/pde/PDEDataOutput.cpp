@@ -10,6 +10,7 @@
 #include "PPDX/PPDObjects/Controls/PPDXCustomPageSizeControl.h"
 #include "PPDX/PPDObjects/Controls/PPDXRangeControl.h"
 #include "core/CStringUtils.h"
+#include "security/KZOJobNoteList.h"
 
 #include "platform/foundation/TextEncoding.h"
 
@@ -100,6 +101,16 @@ bool isExcludedFromFeatureCode(const PPDXControl* control, CNTL_TYPE kind) {
            std::strcmp(keyword, "*KZPrintSize") == 0 || std::strcmp(keyword, "*Collate") == 0;
 }
 
+// Adds the job notes of model through a fresh job-note list and answers the page
+// orientation it read (0 when none). The job goes out whatever the notes answer:
+// the list reports a missing key by name itself and never writes a note in the
+// clear.
+int32_t OutJobNotes(KZOPPD* model, KZOJobTicket& jobTicket, platform::PrintSession* session) {
+    KZOJobNoteList jobNotes(model, false);
+    jobNotes.outInjectionData(&jobTicket, session);
+    return jobNotes.GetPageOrientation();
+}
+
 } // namespace
 
 void PDEData::SuppressApplePostscript(KZOJobTicket& jobTicket) {
@@ -148,8 +159,12 @@ int32_t PDEData::OutPostscriptData(KZOJobTicket& jobTicket) {
 
     OutMMPairs(jobTicket);
 
-    // The job notes and the selected watermark's resource are added here once
-    // they exist.
+    // The job notes: header comments, one comment per note, the notes' blocks, with
+    // protected notes and the authentication token. The page orientation the notes
+    // read decides the watermark's variant.
+    [[maybe_unused]] const int32_t pageOrientation = OutJobNotes(mModel, jobTicket, mSession);
+
+    // The selected watermark's resource is added here once it exists.
 
     OutColorProfiles(jobTicket);
     OutScale(jobTicket);
