@@ -387,7 +387,7 @@ TEST_F(KZOJobNoteListTest, CopierAuthenticationAlsoWritesBothBlocksAsTheTemplate
                   "%%BeginFeature: *KZUserAuthPwd pw\n<7077> setpassword\n%%EndFeature\n"}));
 }
 
-TEST_F(KZOJobNoteListTest, EncryptedPasswordStillGoesIntoTheTokenInTheClear) {
+TEST_F(KZOJobNoteListTest, EncryptedPasswordIsPackedAsItsTextIntoTheToken) {
     // The Encrypt flag protects the copier's block; the token carries the password itself.
     const auto& table = mKeys[SecurityKey::JobNoteKeyTable];
     JobNoteJob job;
