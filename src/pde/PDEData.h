@@ -57,8 +57,9 @@ public:
     // --- PostScript job data ---
 
     // Adds the job's PostScript data to jobTicket: the options the host must not
-    // emit, the feature code of the options, the MM pairs, the colour profiles,
-    // the scale, the paper-catalog pairs, the print size and the mailbox. Answers
+    // emit, the feature code of the options, the MM pairs, the job notes, the
+    // selected watermark, the colour profiles, the scale, the paper-catalog pairs,
+    // the print size and the mailbox. Answers
     // 0, or -50 with nothing added when the job ticket is not valid.
     int32_t OutPostscriptData(KZOJobTicket& jobTicket);
 
@@ -152,6 +153,9 @@ public:
 private:
     // The steps of OutPostscriptData after the option feature code.
     void OutMMPairs(KZOJobTicket& jobTicket);
+    // The selected watermark's resource for the page orientation the job notes
+    // read from the page format; nothing when no watermark is selected.
+    void OutWatermark(KZOJobTicket& jobTicket, int32_t pageOrientation);
     void OutColorProfiles(KZOJobTicket& jobTicket);
     void OutScale(KZOJobTicket& jobTicket);
     void OutPCPairs(KZOJobTicket& jobTicket);

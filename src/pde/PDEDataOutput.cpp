@@ -162,9 +162,10 @@ int32_t PDEData::OutPostscriptData(KZOJobTicket& jobTicket) {
     // The job notes: header comments, one comment per note, the notes' blocks, with
     // protected notes and the authentication token. The page orientation the notes
     // read decides the watermark's variant.
-    [[maybe_unused]] const int32_t pageOrientation = OutJobNotes(mModel, jobTicket, mSession);
+    const int32_t pageOrientation = OutJobNotes(mModel, jobTicket, mSession);
 
-    // The selected watermark's resource is added here once it exists.
+    // The selected watermark's resource.
+    OutWatermark(jobTicket, pageOrientation);
 
     OutColorProfiles(jobTicket);
     OutScale(jobTicket);

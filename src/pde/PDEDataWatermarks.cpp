@@ -2,7 +2,9 @@
 
 #include "pde/PDEData.h"
 
+#include "pde/KZOJobTicket.h"
 #include "pde/KZOWatermarkList.h"
+#include "pde/PostScriptInjectionSite.h"
 
 #include "storage/KZOCalvexPrinterPList.h"
 
@@ -12,4 +14,12 @@ bool PDEData::GetWatermarksFromPreferences() {
 
 bool PDEData::SaveWatermarksToPreferences() {
     return mWatermarks->SaveWatermarksToPreferences(mPrinterList.get(), mPrinterName);
+}
+
+void PDEData::OutWatermark(KZOJobTicket& jobTicket, int32_t pageOrientation) {
+    const std::string resource =
+        mWatermarks->SelectedResourceText(pageOrientation, GetServerLanguage());
+    if (!resource.empty()) {
+        jobTicket.Add(kPSSiteFeatureCode, resource.data(), resource.size());
+    }
 }
