@@ -1,5 +1,6 @@
 // kzojob: inspect the job data the extension writes.
 //
+//   kzojob make ...     commits a job without a dialog (see Make.cpp).
 //   kzojob show FILE    prints the PostScript data file FILE as JSON:
 //                       [ { "site": int, "data": bytes } ] in file order, each
 //                       byte written as the character of the same code point
@@ -7,6 +8,8 @@
 //
 // Exit status: 0 on success, 2 for a usage error or a file that cannot be read
 // or is not a PostScript data file.
+
+#include "Make.h"
 
 #include "pde/PostScriptDataFile.h"
 
@@ -36,7 +39,8 @@ std::string latin1ToUtf8(std::string_view bytes) {
 }
 
 int usage() {
-    std::cerr << "usage: kzojob show FILE\n";
+    std::cerr << "usage: kzojob show FILE\n"
+                 "       kzojob make --ppd FILE [OPTIONS] (kzojob make --help)\n";
     return kExitUnusable;
 }
 
@@ -62,6 +66,9 @@ int main(int argc, char** argv) {
         return usage();
     }
     std::string_view command = argv[1];
+    if (command == "make") {
+        return makeJob(argc, argv);
+    }
     if (command == "show" && argc == 3) {
         return show(argv[2]);
     }

@@ -1,0 +1,162 @@
+// kzojob make run as a separate process: the commit of a job without a dialog,
+// its answer, the PostScript data file it writes and the ticket file it keeps
+// between runs.
+
+#include "pde/PDEIdentity.h"
+#include "pde/PostScriptDataFile.h"
+
+#include "platform/foundation/String.h"
+#include "platform/printing/Ticket.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+struct RunResult {
+    int status = -1;
+    std::string out;
+};
+
+std::string Quoted(const std::string& text) {
+    std::string quoted = "'";
+    for (char c : text)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+class KzojobMakeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "kzojob-make-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        mHome = pattern;
+        mTicket = mHome + "/settings.plist";
+    }
+    void TearDown() override {
+        for (const auto& path : mMade)
+            fs::remove(path);
+        fs::remove_all(mHome);
+    }
+
+    // Runs kzojob make with HOME set to the test's own folder.
+    RunResult Make(const std::vector<std::string>& args) {
+        std::string command = "HOME=" + Quoted(mHome) + " " +
+                              Quoted(std::string(KZO_BINARY_DIR) + "/tools/kzojob") + " make";
+        for (const std::string& arg : args)
+            command += " " + Quoted(arg);
+        command += " 2>/dev/null";
+        RunResult run;
+        FILE* pipe = popen(command.c_str(), "r");
+        if (!pipe)
+            return run;
+        char chunk[4096];
+        for (std::size_t n; (n = fread(chunk, 1, sizeof chunk, pipe)) > 0;)
+            run.out.append(chunk, n);
+        const int status = pclose(pipe);
+        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return run;
+    }
+
+    Json Answer(const RunResult& run) {
+        Json answer = Json::parse(run.out);
+        if (answer["psDataFile"].is_string())
+            mMade.push_back(answer["psDataFile"]);
+        return answer;
+    }
+
+    static std::string Fixture(const std::string& name) {
+        return std::string(KZO_FIXTURES_DIR) + "/" + name;
+    }
+
+    std::string mHome;
+    std::string mTicket;
+    std::vector<std::string> mMade;
+};
+
+TEST_F(KzojobMakeTest, CommitWritesTheDataFileAndKeepsTheSettingsInTheTicketFile) {
+    const RunResult run = Make({"--ppd", Fixture("job-data-plain-options.ppd"), "--settings",
+                                mTicket, "--orientation", "2", "--layout", "1x1",
+                                "--select-watermark", "3", "--set", "*KZDuplex=DuplexTumble"});
+    ASSERT_EQ(run.status, 0) << run.out;
+    const Json answer = Answer(run);
+    EXPECT_EQ(answer["status"], 0);
+    EXPECT_EQ(answer["ticket"], mTicket);
+    ASSERT_TRUE(answer["psDataFile"].is_string()) << run.out;
+
+    // The page format's orientation reaches the job's header comments.
+    std::vector<PostScriptDataBlock> blocks;
+    std::string error;
+    ASSERT_TRUE(ReadPostScriptDataFile(answer["psDataFile"], blocks, error)) << error;
+    std::vector<std::string> header;
+    for (const auto& block : blocks)
+        if (block.site == 504)
+            header.push_back(block.bytes);
+    EXPECT_EQ(header,
+              (std::vector<std::string>{"%%MacCoreNUp: true\n", "%%Orientation: Landscape\n"}));
+
+    // The ticket file records the data file and the job data's own settings
+    // under the client identifier of the PPD's model.
+    platform::TicketRef ticket;
+    ASSERT_EQ(platform::Ticket::readFromFile(mTicket, ticket), 0);
+    platform::StringRef recorded;
+    ASSERT_EQ(ticket->getString(kPDEPostscriptDataFileKey, recorded), 0);
+    EXPECT_EQ(recorded->utf8(), answer["psDataFile"]);
+    const platform::Ticket::Item* item = nullptr;
+    ASSERT_EQ(ticket->getItem(".SelectedWatermarkKey", &item), 0);
+    EXPECT_EQ(item->client,
+              "com.kzo.print.pde.56BDAD99-8B07-48C9-861A-38201EAB84A8.KZO_Test_Printer.PInf");
+    int32_t selected = -1;
+    ASSERT_EQ(ticket->getInt32(".SelectedWatermarkKey", selected), 0);
+    EXPECT_EQ(selected, 3);
+
+    // The next run restores the selection from the ticket and keeps it.
+    const RunResult again = Make({"--ppd", Fixture("job-data-plain-options.ppd"), "--settings",
+                                  mTicket, "--orientation", "1", "--layout", "1x1"});
+    ASSERT_EQ(again.status, 0) << again.out;
+    const Json second = Answer(again);
+    EXPECT_NE(second["psDataFile"], answer["psDataFile"]);
+    ASSERT_EQ(platform::Ticket::readFromFile(mTicket, ticket), 0);
+    ASSERT_EQ(ticket->getInt32(".SelectedWatermarkKey", selected), 0);
+    EXPECT_EQ(selected, 3);
+}
+
+TEST_F(KzojobMakeTest, ArgumentsAndFilesItCannotUseAreRefusedWithoutWriting) {
+    { std::ofstream(mTicket) << "not a ticket"; }
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+    };
+    const std::vector<Case> cases = {
+        {"ticket file that is not a ticket",
+         {"--ppd", Fixture("job-data-plain-options.ppd"), "--settings", mTicket}},
+        {"no such control", {"--ppd", Fixture("job-data-plain-options.ppd"), "--set", "*KZNone=1"}},
+        {"unreadable PPD", {"--ppd", mHome + "/missing.ppd"}},
+        {"bad orientation", {"--ppd", Fixture("job-data-plain-options.ppd"), "--orientation", "5"}},
+        {"no PPD", {"--printer", "Sample"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RunResult run = Make(c.args);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_TRUE(run.out.empty()) << run.out;
+    }
+    std::ifstream in(mTicket);
+    std::stringstream kept;
+    kept << in.rdbuf();
+    EXPECT_EQ(kept.str(), "not a ticket");
+}
+
+} // namespace
