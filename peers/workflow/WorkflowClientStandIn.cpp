@@ -5,7 +5,8 @@
 //
 //   KZO_WORKFLOW_RECORD    file the calls are appended to, one JSON object a line
 //                          (nothing is recorded when unset);
-//   KZO_WORKFLOW_FAIL      "open": no session opens; "create": no job is created;
+//   KZO_WORKFLOW_FAIL      "open": no session opens; "create": the create call
+//                          answers an error (after filling the identifier buffer);
 //   KZO_WORKFLOW_JOB_ID    the identifier every new job gets (cut to 255 bytes);
 //                          without it jobs are numbered from 1001 per load;
 //   KZO_WORKFLOW_PASSWORD  when set, a session opens only with this password.
@@ -130,13 +131,14 @@ MVCreateNewJobEx(MVSessionHandle session, const char* folder, const char* jobNam
                  const char* descriptionFile, char* newJobId) {
     int32_t status = kStandInError;
     std::string identifier;
-    if (session != 0 && session == gOpenHandle && newJobId != nullptr && !failureChosen("create")) {
+    if (session != 0 && session == gOpenHandle && newJobId != nullptr) {
         const char* chosen = std::getenv("KZO_WORKFLOW_JOB_ID");
         identifier = chosen != nullptr ? chosen : number(gNextJobNumber++);
         if (identifier.size() > kMVJobIdLimit)
             identifier.resize(kMVJobIdLimit);
+        // A failing create still fills the buffer: the caller must go by the status.
         std::memcpy(newJobId, identifier.c_str(), identifier.size() + 1);
-        status = 0;
+        status = failureChosen("create") ? kStandInError : 0;
     }
     record(field("call", quoted("MVCreateNewJobEx")) + "," + field("session", number(session)) +
            "," + field("folder", quoted(folder)) + "," + field("jobName", quoted(jobName)) + "," +

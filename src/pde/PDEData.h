@@ -71,6 +71,15 @@ public:
     // with two-way communication switched on.
     bool GetIPAddressEnabled() const;
 
+    // Hands the job to the printer's workflow server through the workflow client
+    // library (its path is the WorkflowLibrary setting), loaded for this call
+    // only. Mode 2 creates a new job and puts its identifier into the options
+    // "*KZMervaneJobId" and "*KZMVNewJobID"; any other mode only opens and closes
+    // a session. Failures of the library are not reported: answers the status of
+    // unloading it, or 0 when it cannot be loaded.
+    static constexpr int32_t kWorkflowCreateJob = 2;
+    int32_t UploadMervaneXMLFiles(int32_t mode);
+
     // --- Settings beyond the PPD's options ---
 
     // Stores the selected watermark index and the MM pairs in the print-settings

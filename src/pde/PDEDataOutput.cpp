@@ -131,8 +131,11 @@ int32_t PDEData::OutPostscriptData(KZOJobTicket& jobTicket) {
 
     SuppressApplePostscript(jobTicket);
 
-    // The workflow upload of a model with the "*Halden" option runs here once
-    // the upload exists.
+    // A printer with the "*Halden" option hands the job to its workflow server
+    // first, so the new job's identifier is in the options' feature code below.
+    if (mModel != nullptr && mModel->GetControls() != nullptr &&
+        mModel->GetControls()->FindSpecialOption("*Halden") != nullptr)
+        UploadMervaneXMLFiles(kWorkflowCreateJob);
 
     // The options' own feature code. The first control of the walk is always
     // written; the orientation switch only when it is meant for this panel; the
