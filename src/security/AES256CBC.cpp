@@ -37,12 +37,13 @@ struct Tables {
 constexpr Tables makeTables() {
     Tables t;
     for (int x = 0; x < 256; ++x) {
-        uint8_t inverse = 0;
-        for (int y = 1; y < 256 && x != 0; ++y) {
-            if (gfMul(static_cast<uint8_t>(x), static_cast<uint8_t>(y)) == 1) {
-                inverse = static_cast<uint8_t>(y);
-                break;
-            }
+        // x^254 is the inverse of x (and 0 for 0), by square and multiply.
+        uint8_t inverse = 1;
+        uint8_t power = static_cast<uint8_t>(x);
+        for (int e = 254; e != 0; e >>= 1) {
+            if (e & 1)
+                inverse = gfMul(inverse, power);
+            power = gfMul(power, power);
         }
         t.sbox[x] = static_cast<uint8_t>(inverse ^ rotl8(inverse, 1) ^ rotl8(inverse, 2) ^
                                          rotl8(inverse, 3) ^ rotl8(inverse, 4) ^ 0x63);
