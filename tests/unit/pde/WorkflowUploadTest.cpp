@@ -62,8 +62,9 @@ protected:
     }
 
     // A model with a page size, the "*Halden" option when halden, the inputs as
-    // options of fixed value, and the two identifier options (integer ranges
-    // whose code carries the value).
+    // hidden options of fixed value (as a PPD's special option lines make them),
+    // and the two identifier options (integer ranges whose code carries the
+    // value).
     static std::unique_ptr<KZOPPD> WorkflowModel(const Inputs& inputs, bool halden = true) {
         auto model = std::make_unique<KZOPPD>();
         PopupItemList items(1);
@@ -75,11 +76,11 @@ protected:
         if (halden)
             model->AddControl(std::make_unique<PPDXSpecialOption>(
                 "*Halden", platform::String::fromUtf8("Workflow"), PPDXControlFlags{}, "True", "",
-                true));
+                false));
         for (const auto& [keyword, value] : inputs)
             model->AddControl(std::make_unique<PPDXSpecialOption>(
                 keyword.c_str(), platform::String::fromUtf8(keyword), PPDXControlFlags{},
-                value.c_str(), "", true));
+                value.c_str(), "", false));
         for (const char* keyword : kIdentifierOptions)
             model->AddControl(std::make_unique<PPDXRangeControl>(
                 keyword, platform::String::fromUtf8(keyword), PPDXControlFlags{},
@@ -291,6 +292,21 @@ TEST_F(WorkflowUploadTest, OtherModesOnlyOpenAndCloseASession) {
     EXPECT_EQ(data.UploadMervaneXMLFiles(1), 0);
     EXPECT_EQ(mStandIn.CallNames(), (Names{"load", "MVOpenSession", "MVCloseSession", "unload"}));
     EXPECT_EQ(Identifiers(*model), (std::vector<std::string>{"0", "0"}));
+}
+
+TEST_F(WorkflowUploadTest, HiddenOptionsAreReadWhateverTheDisplayOptions) {
+    for (const _DISPLAY_OPTIONS_ options : {kDisplayDefault, kDisplayIncludeOrphans}) {
+        SCOPED_TRACE(options);
+        WorkflowStandIn standIn;
+        auto model = WorkflowModel(GoodInputs());
+        PDEData data(mSession.get(), model.get(), nullptr);
+        KZOPPD::Options(options);
+
+        EXPECT_EQ(data.UploadMervaneXMLFiles(PDEData::kWorkflowCreateJob), 0);
+        EXPECT_EQ(KZOPPD::Options(), options);
+        EXPECT_EQ(standIn.CallNames(),
+                  (Names{"load", "MVOpenSession", "MVCreateNewJobEx", "MVCloseSession", "unload"}));
+    }
 }
 
 TEST_F(WorkflowUploadTest, LibraryIsUnloadedAfterEveryUpload) {
