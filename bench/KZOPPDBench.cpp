@@ -1,0 +1,254 @@
+// How long a printer's option model takes to build from its PPD, against the
+// print system's own PPD reader on the same options.
+//
+// The benchmark writes, for each size (about 100 KB, 1 MB and 5 MB), a vendor PPD
+// and its plain twin (the same options without the vendor's lines) and measures
+// a KZOPPD built from the vendor file and libcups's ppdOpenFile, ppdMarkDefaults
+// and ppdClose on the twin. After the run it prints each size's ratio and the
+// growth from 1 MB to 5 MB.
+
+#include "PPDX/KZOPPD.h"
+
+#include <benchmark/benchmark.h>
+#include <cups/ppd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kChoices = 8;
+constexpr int kOptionsPerRollDown = 25;
+
+// Appends the lines of one generated option to vendor and plain.
+void appendOption(int n, std::string& vendor, std::string& plain) {
+    const std::string key = "*KZOpt" + std::to_string(n);
+    const std::string bare = key.substr(1);
+    const std::string rollDown = "FPRoll" + std::to_string(n / kOptionsPerRollDown);
+
+    std::string block;
+    block += "*OpenUI " + key + "/Option <28>" + std::to_string(n) + "<29> Caf<E9>: PickOne\n";
+    block += "*OrderDependency: " + std::to_string(10 + n % 50) + " AnySetup " + key + "\n";
+    block += "*Default" + bare + ": Choice" + std::to_string(n % kChoices) + "\n";
+    for (int c = 0; c < kChoices; ++c) {
+        const std::string choice = "Choice" + std::to_string(c);
+        block += key + " " + choice + "/Choice " + std::to_string(c) + " <B0>: ";
+        if (c == kChoices - 1) {
+            // Some code spans lines, as real feature code does.
+            block += "\"\n  userdict /XJXKZOsetpageproperties known\n  { << /" + bare + " (" +
+                     choice + ") >> XJXKZOsetpageproperties } if\"\n*End\n";
+        } else {
+            block += "\"<</" + bare + " " + std::to_string(c) + ">> setpagedevice\"\n";
+        }
+    }
+    block += "*CloseUI: " + key + "\n";
+
+    vendor += "*%KZOFlags " + key + ": \"Dynamic\"\n";
+    vendor += "*%KZOGroup " + key + " " + rollDown + "\n";
+    vendor += block;
+    plain += block;
+}
+
+// One constraint line in each direction between an option and its neighbour.
+void appendConstraints(int n, int options, std::string& text) {
+    const std::string key = "*KZOpt" + std::to_string(n);
+    const std::string other = "*KZOpt" + std::to_string((n + 1) % options);
+    text += "*UIConstraints: " + key + " Choice1 " + other + " Choice2\n";
+    text += "*UIConstraints: " + other + " Choice2 " + key + " Choice1\n";
+}
+
+const char* kHeader = "*PPD-Adobe: \"4.3\"\n"
+                      "*FormatVersion: \"4.3\"\n"
+                      "*FileVersion: \"1.0\"\n"
+                      "*LanguageVersion: English\n"
+                      "*LanguageEncoding: ISOLatin1\n"
+                      "*PCFileName: \"KZOBENCH.PPD\"\n"
+                      "*Manufacturer: \"KZO\"\n"
+                      "*Product: \"(KZO Bench)\"\n"
+                      "*PSVersion: \"(3017.102) 1\"\n"
+                      "*ModelName: \"KZO Bench\"\n"
+                      "*ShortNickName: \"KZO Bench\"\n"
+                      "*NickName: \"KZO Bench\"\n"
+                      "*ColorDevice: True\n"
+                      "*DefaultColorSpace: CMYK\n"
+                      "*OpenUI *PageSize/Page Size: PickOne\n"
+                      "*DefaultPageSize: A4\n"
+                      "*PageSize A4/A4: \"<</PageSize[595 842]>>setpagedevice\"\n"
+                      "*PageSize Letter/Letter: \"<</PageSize[612 792]>>setpagedevice\"\n"
+                      "*CloseUI: *PageSize\n";
+
+struct GeneratedPair {
+    std::string vendor;
+    std::string plain;
+};
+
+// A vendor PPD of about targetBytes and its plain twin.
+GeneratedPair generate(std::size_t targetBytes) {
+    GeneratedPair pair;
+    pair.vendor = kHeader;
+    pair.plain = kHeader;
+
+    // About 2 options per KB once the hierarchy and constraints are added.
+    const int options = static_cast<int>(targetBytes / 512);
+    const int rollDowns = (options + kOptionsPerRollDown - 1) / kOptionsPerRollDown;
+    const int pages = (rollDowns + 9) / 10;
+    for (int p = 0; p < pages; ++p) {
+        const std::string page = "FPPage" + std::to_string(p);
+        pair.vendor += "*%KZOPropPage " + page + "/Page " + std::to_string(p) + ": \"True\"\n";
+        pair.vendor += "*%KZOGroupName FPPane" + std::to_string(p) + "/Pane <28>" +
+                       std::to_string(p) + "<29>: \"True\"\n";
+        pair.vendor += "*%KZOParent FPPane" + std::to_string(p) + "/" + page +
+                       ": \"Scrollpane|True\"\n";
+    }
+    for (int r = 0; r < rollDowns; ++r) {
+        const std::string name = "FPRoll" + std::to_string(r);
+        pair.vendor += "*%KZOGroupName " + name + "/Group " + std::to_string(r) + ": \"True\"\n";
+        pair.vendor += "*%KZOParent " + name + "/FPPane" + std::to_string(r / 10) +
+                       ": \"Rolldown|True\"\n";
+    }
+    for (int n = 0; n < options && pair.vendor.size() < targetBytes; ++n) {
+        appendOption(n, pair.vendor, pair.plain);
+        appendConstraints(n, options, pair.vendor);
+        appendConstraints(n, options, pair.plain);
+    }
+    for (int n = 0; n < options; n += 50)
+        pair.vendor += "*%KZShortcut *KZOpt" + std::to_string(n) + "\n";
+    return pair;
+}
+
+struct Files {
+    std::string vendor;
+    std::string plain;
+    std::size_t vendorBytes = 0;
+};
+
+class Workspace {
+public:
+    Workspace() {
+        char pattern[] = "/tmp/kzoppd-bench-XXXXXX";
+        if (!mkdtemp(pattern))
+            throw std::runtime_error("cannot make a temporary folder");
+        mDir = pattern;
+    }
+    ~Workspace() {
+        std::error_code ignored;
+        std::filesystem::remove_all(mDir, ignored);
+    }
+
+    // The files of one size, written on first use.
+    const Files& For(std::size_t bytes) {
+        auto found = mFiles.find(bytes);
+        if (found != mFiles.end())
+            return found->second;
+        GeneratedPair pair = generate(bytes);
+        Files files;
+        files.vendor = mDir + "/vendor-" + std::to_string(bytes) + ".ppd";
+        files.plain = mDir + "/plain-" + std::to_string(bytes) + ".ppd";
+        files.vendorBytes = pair.vendor.size();
+        std::ofstream(files.vendor, std::ios::binary) << pair.vendor;
+        std::ofstream(files.plain, std::ios::binary) << pair.plain;
+        return mFiles.emplace(bytes, std::move(files)).first->second;
+    }
+
+private:
+    std::string mDir;
+    std::map<std::size_t, Files> mFiles;
+};
+
+Workspace& workspace() {
+    static Workspace space;
+    return space;
+}
+
+void BM_KZOPPD(benchmark::State& state) {
+    const Files& files = workspace().For(static_cast<std::size_t>(state.range(0)));
+    int32_t controls = 0;
+    for (auto _ : state) {
+        KZOPPD model(files.vendor, kParseEverything);
+        controls = model.GetControls() ? model.GetControls()->ControlCount() : 0;
+        benchmark::DoNotOptimize(controls);
+    }
+    state.counters["controls"] = static_cast<double>(controls);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * files.vendorBytes));
+}
+
+void BM_LibCups(benchmark::State& state) {
+    const Files& files = workspace().For(static_cast<std::size_t>(state.range(0)));
+    int options = 0;
+    for (auto _ : state) {
+        ppd_file_t* ppd = ppdOpenFile(files.plain.c_str());
+        if (!ppd) {
+            state.SkipWithError("libcups cannot read the plain PPD");
+            break;
+        }
+        ppdMarkDefaults(ppd);
+        options = ppd->num_groups;
+        ppdClose(ppd);
+    }
+    benchmark::DoNotOptimize(options);
+}
+
+constexpr int64_t kSizes[] = {100 * 1024, 1024 * 1024, 5 * 1024 * 1024};
+
+// Keeps the real time of every run to print the ratios after the table.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+                mTimes[run.benchmark_name()] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    void Summarize() const {
+        std::printf("\n%-10s %14s %14s %8s\n", "size", "KZOPPD", "libcups", "ratio");
+        for (int64_t size : kSizes) {
+            const double ours = Time("BM_KZOPPD", size);
+            const double theirs = Time("BM_LibCups", size);
+            if (ours <= 0 || theirs <= 0)
+                continue;
+            std::printf("%-10lld %11.2f ms %11.2f ms %8.3f\n", static_cast<long long>(size),
+                        ours, theirs, ours / theirs);
+        }
+        const double oneMB = Time("BM_KZOPPD", kSizes[1]);
+        const double fiveMB = Time("BM_KZOPPD", kSizes[2]);
+        if (oneMB > 0 && fiveMB > 0)
+            std::printf("KZOPPD growth 5 MB / 1 MB: %.2f\n", fiveMB / oneMB);
+    }
+
+private:
+    double Time(const char* name, int64_t size) const {
+        auto found = mTimes.find(std::string(name) + "/" + std::to_string(size));
+        return found == mTimes.end() ? 0 : found->second;
+    }
+
+    std::map<std::string, double> mTimes;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    for (int64_t size : kSizes) {
+        benchmark::RegisterBenchmark("BM_KZOPPD", BM_KZOPPD)
+            ->Arg(size)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("BM_LibCups", BM_LibCups)
+            ->Arg(size)
+            ->Unit(benchmark::kMillisecond);
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.Summarize();
+    benchmark::Shutdown();
+    return 0;
+}
