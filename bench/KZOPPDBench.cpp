@@ -104,14 +104,14 @@ GeneratedPair generate(std::size_t targetBytes) {
         pair.vendor += "*%KZOPropPage " + page + "/Page " + std::to_string(p) + ": \"True\"\n";
         pair.vendor += "*%KZOGroupName FPPane" + std::to_string(p) + "/Pane <28>" +
                        std::to_string(p) + "<29>: \"True\"\n";
-        pair.vendor += "*%KZOParent FPPane" + std::to_string(p) + "/" + page +
-                       ": \"Scrollpane|True\"\n";
+        pair.vendor +=
+            "*%KZOParent FPPane" + std::to_string(p) + "/" + page + ": \"Scrollpane|True\"\n";
     }
     for (int r = 0; r < rollDowns; ++r) {
         const std::string name = "FPRoll" + std::to_string(r);
         pair.vendor += "*%KZOGroupName " + name + "/Group " + std::to_string(r) + ": \"True\"\n";
-        pair.vendor += "*%KZOParent " + name + "/FPPane" + std::to_string(r / 10) +
-                       ": \"Rolldown|True\"\n";
+        pair.vendor +=
+            "*%KZOParent " + name + "/FPPane" + std::to_string(r / 10) + ": \"Rolldown|True\"\n";
     }
     for (int n = 0; n < options && pair.vendor.size() < targetBytes; ++n) {
         appendOption(n, pair.vendor, pair.plain);
@@ -214,8 +214,8 @@ public:
             const double theirs = Time("BM_LibCups", size);
             if (ours <= 0 || theirs <= 0)
                 continue;
-            std::printf("%-10lld %11.2f ms %11.2f ms %8.3f\n", static_cast<long long>(size),
-                        ours, theirs, ours / theirs);
+            std::printf("%-10lld %11.2f ms %11.2f ms %8.3f\n", static_cast<long long>(size), ours,
+                        theirs, ours / theirs);
         }
         const double oneMB = Time("BM_KZOPPD", kSizes[1]);
         const double fiveMB = Time("BM_KZOPPD", kSizes[2]);

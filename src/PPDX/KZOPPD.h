@@ -11,6 +11,9 @@
 // and collects the parse errors in the document's list. A model made without a
 // PPD has its empty collections and facade.
 
+#include "PPDX/GroupName.h"
+#include "PPDX/PPDObjects/Controls/JobNoteFlag.h"
+#include "PPDX/PPDObjects/Controls/PPDXPopupControl.h"
 #include "PPDX/PPDObjects/PPDXControl.h"
 #include "PPDX/PPDObjects/PPDXControls.h"
 #include "PPDX/PPDObjects/PPDXGroup.h"
@@ -20,16 +23,20 @@
 #include "PPDX/PPDObjects/PPDXShortcuts.h"
 #include "PPDX/PPDX.h"
 #include "PPDX/PPDXErrorText.h"
+#include "platform/foundation/Dictionary.h"
 
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <type_traits>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
+class FileLocation;
 class PPDStream;
+class PPDXCustomPageSizeControl;
 class PPDXRollDown;
 class UIConstraints;
 
@@ -124,6 +131,56 @@ public:
     // are parsed. The control always joins the model's controls.
     void SetupControl(PPDXGroup* group, std::unique_ptr<PPDXControl> control, bool reportOrphans);
 
+    // Hierarchy (KZOPPDHierarchy.cpp).
+
+    // Declares a group name: appends a pending record unless name is null or a
+    // group of that exact name exists already.
+    void AddGroupNameToList(const char* name, platform::StringRef translation, bool visible);
+    // The first pending record of that name, or null.
+    GroupName* FindGroupNameFromList(const char* name);
+    // The group a group line names: the existing group of that name, or else a
+    // new plain group made from the pending record of that name. Null when the
+    // name was never declared (or the model has no groups).
+    PPDXGroup* FindAndCreateParent(const char* name);
+    // With orphan parsing, makes a plain group of every pending name that no
+    // group has taken. Run once after the lines are read.
+    void CollectOrphanGroups();
+    // Destroys the pending records.
+    void ClearGroupNameList();
+
+    // Values (KZOPPDValues.cpp).
+
+    // A new dictionary from the keyword of every control shown under the current
+    // display options to its saved-value string.
+    platform::MutableDictionaryRef CopyAllValues();
+    // Gives every shown control that is not an installable option the value its
+    // keyword has in values, if any.
+    void SetAllValues(const platform::Dictionary* values);
+    // Whether choosing option for keyword conflicts with the current selections.
+    // While "*KZPrintSize" is "SameAsPageSize" the question is asked as if the
+    // print size were the current page size; "*KZPrintSize" reads
+    // "SameAsPageSize" again afterwards.
+    bool IsKVConstrained(const char* keyword, const char* option);
+    // Adds a choice option that the job-properties application reports and the
+    // PPD lacks, in the group groupName names (texts in the PPD's encoding).
+    // Null without a group name, a translation text or a text converter. Its
+    // options are not registered with the constraint facade.
+    virtual PPDXPopupControl* PPDCreatePopupMenu(const char* groupName, const char* keyword,
+                                                 const char* translationText, PopupItemList items,
+                                                 const char* defaultKeyword);
+    // Replaces the options of the choice control keyword (see
+    // PPDXPopupControl::Rebuild); false when there is no such choice control.
+    virtual bool PPDReconcilePopupMenu(const char* keyword, const char* name, PopupItemList items,
+                                       const char* defaultKeyword);
+    // The location of the PPD file; false when the model has no file.
+    bool GetFileSpec(FileLocation& location) const;
+
+    // Vendor option lines (KZOPPDVendorLines.cpp).
+
+    // Looks up the shortcut lines' keywords among the shown controls and makes
+    // the shortcut list of those found; a keyword that finds none is the error 19.
+    void ResolveShortcuts();
+
 private:
     using ParseError = std::unique_ptr<PPDXErrorObj>;
 
@@ -140,17 +197,35 @@ private:
                                  PPDXControlFlags& flags, PPDXGroup* group);
     ParseError SkipOpenUIKZOBlock(const std::string& keyword);
     ParseError ParseConstraintLine(PPDStream& stream, bool isRequires);
+    ParseError ParsePropertyPage(PPDStream& stream);
+    ParseError ParseGroupName(PPDStream& stream);
+    ParseError ParseParent(PPDStream& stream);
+    ParseError ParseRangeLine(PPDStream& stream, const std::string& keyword,
+                              PPDXControlFlags& flags, PPDXGroup* group, bool real);
+    ParseError ParseJobNoteInGroup(PPDStream& stream, const std::string& keyword,
+                                   PPDXControlFlags& flags, PPDXGroup* group);
+    ParseError ParseTopLevelJobNote(PPDStream& stream);
+    ParseError ParseCustomPageSize(PPDStream& stream, const char* keyword);
+    ParseError ParseSpecialOption(PPDStream& stream);
+    ParseError ParseShortcut(PPDStream& stream);
+    // Makes a job note from its line's values and places it (no orphan report).
+    void AddJobNote(const std::string& keyword, platform::StringRef translation,
+                    PPDXControlFlags flags, const std::string& tmpl, const char* defaultText,
+                    int32_t maxLength, JobNoteFlag noteFlags, int32_t minLength, PPDXGroup* group);
 
     // The next line of the PPD into line; false at the end of the file, at a
     // final line without a terminator, at a line of 255 bytes or more, and at
     // every call after any of those.
     bool ReadLine(std::string& line);
+    // Hands line back: the next ReadLine answers it again.
+    void UnreadLine(std::string line) { mUnreadLine = std::move(line); }
     // The translation of an element: text decoded by the text converter, or,
     // when there is no converter yet or no text, the keyword without its asterisk.
     platform::StringRef Translation(const std::optional<std::string>& text,
                                     const std::string& keyword) const;
     void AppendError(int16_t code, const char* keyword, bool fatal);
     bool ParsesOrphans() const { return (mParseOptions & kParseOrphans) != 0; }
+    bool ParsesHidden() const { return (mParseOptions & kParseHidden) != 0; }
 
     static _DISPLAY_OPTIONS_ sDisplayOptions;
 
@@ -167,4 +242,14 @@ private:
     // The "InstallableOptions" roll-down, made at its first *OpenGroup line and
     // listed (and owned) like every group.
     PPDXRollDown* mInstallableRollDown = nullptr;
+    // A line looked at and handed back, which the next ReadLine answers.
+    std::optional<std::string> mUnreadLine;
+    // The keywords of the shortcut lines, until the shortcuts are resolved.
+    std::vector<CString> mShortcutNames;
+    // The declared group names in order, with an index of the first record of
+    // each name so that group lines do not search the list.
+    std::vector<std::unique_ptr<GroupName>> mGroupNames;
+    std::unordered_map<std::string, GroupName*> mGroupNameIndex;
+    // The custom page size control the size parameter lines made.
+    PPDXCustomPageSizeControl* mCustomPrintSize = nullptr;
 };

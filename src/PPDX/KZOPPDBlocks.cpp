@@ -6,6 +6,7 @@
 
 #include "PPDX/PPDObjects/Controls/PPDXBooleanControl.h"
 #include "PPDX/PPDObjects/Controls/PPDXPopupControl.h"
+#include "PPDX/PPDObjects/PPDXRollDown.h"
 #include "constraints/UIConstraints.h"
 #include "storage/PPDStream.h"
 
@@ -95,6 +96,8 @@ KZOPPD::ParseError KZOPPD::ParseGroupLine(PPDStream& stream, const std::string& 
     if (!NextToken(stream, name, "/:", true))
         return nullptr;
     PPDXGroup* group = mGroups->Find(name.c_str(), true);
+    if (!group)
+        group = FindAndCreateParent(name.c_str());
 
     std::string line;
     if (!ReadLine(line))
@@ -108,11 +111,12 @@ KZOPPD::ParseError KZOPPD::ParseGroupLine(PPDStream& stream, const std::string& 
         return ParseOptionBlock(next, keyword, flags, group);
     if (nextKeyword == "*OpenUIKZO")
         return SkipOpenUIKZOBlock(keyword);
-    // Job-note and range lines are read by handlers of their own; until the
-    // model has them such a line is taken and makes nothing.
-    if (nextKeyword == "*%KZOJobNote" || nextKeyword == "*%KZORange" ||
-        nextKeyword == "*%KZOUnitRange" || nextKeyword == "*%KZOFloatRange")
-        return nullptr;
+    if (nextKeyword == "*%KZOJobNote")
+        return ParseJobNoteInGroup(next, keyword, flags, dynamic_cast<PPDXRollDown*>(group));
+    if (nextKeyword == "*%KZORange" || nextKeyword == "*%KZOUnitRange")
+        return ParseRangeLine(next, keyword, flags, group, false);
+    if (nextKeyword == "*%KZOFloatRange")
+        return ParseRangeLine(next, keyword, flags, group, true);
     return std::make_unique<PPDXErrorObj>(kPPDXErrGroupLine, keyword.c_str(), false);
 }
 

@@ -34,7 +34,18 @@ private:
 
 // Main keywords with a handler of their own; any other keyword goes to
 // ParsePSKeywords.
-enum class LineKind { Constraint, Requirement, ControlBlock };
+enum class LineKind {
+    Constraint,
+    Requirement,
+    ControlBlock,
+    PropertyPage,
+    GroupName,
+    Parent,
+    CustomPageSize,
+    Shortcut,
+    SpecialOption,
+    JobNote,
+};
 
 struct LineHandler {
     std::string_view keyword;
@@ -44,7 +55,14 @@ struct LineHandler {
 constexpr std::array kLineHandlers{
     LineHandler{"*UIConstraints", LineKind::Constraint},
     LineHandler{"*%KZOUIConstraints", LineKind::Constraint},
+    LineHandler{"*%KZOPropPage", LineKind::PropertyPage},
+    LineHandler{"*%KZOGroupName", LineKind::GroupName},
+    LineHandler{"*%KZOParent", LineKind::Parent},
     LineHandler{"*%KZOFlags", LineKind::ControlBlock},
+    LineHandler{"*%ParamCustomPrintSize", LineKind::CustomPageSize},
+    LineHandler{"*%KZShortcut", LineKind::Shortcut},
+    LineHandler{"*%KZOSpecialOption", LineKind::SpecialOption},
+    LineHandler{"*%KZOJobNote", LineKind::JobNote},
     LineHandler{"*%KZOUIRequires", LineKind::Requirement},
 };
 
@@ -87,12 +105,40 @@ void KZOPPD::Parse() {
         for (const LineHandler& candidate : kLineHandlers)
             if (candidate.keyword == keyword)
                 handler = &candidate;
-        if (!handler)
+        if (!handler) {
             error = ParsePSKeywords(stream, keyword.c_str());
-        else if (handler->kind == LineKind::ControlBlock)
-            error = ParseControlBlock(stream);
-        else
-            error = ParseConstraintLine(stream, handler->kind == LineKind::Requirement);
+        } else {
+            switch (handler->kind) {
+            case LineKind::Constraint:
+            case LineKind::Requirement:
+                error = ParseConstraintLine(stream, handler->kind == LineKind::Requirement);
+                break;
+            case LineKind::ControlBlock:
+                error = ParseControlBlock(stream);
+                break;
+            case LineKind::PropertyPage:
+                error = ParsePropertyPage(stream);
+                break;
+            case LineKind::GroupName:
+                error = ParseGroupName(stream);
+                break;
+            case LineKind::Parent:
+                error = ParseParent(stream);
+                break;
+            case LineKind::CustomPageSize:
+                error = ParseCustomPageSize(stream, keyword.c_str());
+                break;
+            case LineKind::Shortcut:
+                error = ParseShortcut(stream);
+                break;
+            case LineKind::SpecialOption:
+                error = ParseSpecialOption(stream);
+                break;
+            case LineKind::JobNote:
+                error = ParseTopLevelJobNote(stream);
+                break;
+            }
+        }
 
         if (error) {
             const bool fatal = error->IsFatal();
@@ -102,10 +148,15 @@ void KZOPPD::Parse() {
         }
     }
 
+    ResolveShortcuts();
+    mShortcutNames.clear();
+    CollectOrphanGroups();
+    ClearGroupNameList();
     // The constraint lines that leave an option out name every option of their
     // key, which are all known only now.
     mConstraints->Resolve();
     mLineSource = nullptr;
+    mUnreadLine.reset();
     if (headerError)
         GetErrors()->Add(std::move(headerError));
 }
@@ -178,6 +229,11 @@ KZOPPD::ParseError KZOPPD::ParseConstraintLine(PPDStream& stream, bool isRequire
 }
 
 bool KZOPPD::ReadLine(std::string& line) {
+    if (mUnreadLine) {
+        line = std::move(*mUnreadLine);
+        mUnreadLine.reset();
+        return true;
+    }
     line.clear();
     char buffer[PPDStream::kLineBufferSize];
     if (!mLineSource || !mLineSource->GetLine(buffer))

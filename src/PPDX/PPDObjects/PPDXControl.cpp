@@ -156,3 +156,50 @@ std::string PPDXControl::Inject(std::string_view keyword, std::string_view tmpl,
         result = replaceAllIgnoringCase(result, "(" + text + ")", text);
     return result;
 }
+
+namespace {
+
+// Keywords a shortcut line may not name.
+constexpr std::string_view kNoShortcutKeywords[] = {
+    "*KZTintora",
+    "*KZ_PROP_COLORMODE",
+    "*KZ_PROP_TN_PURE_BLACK",
+    "*KZ_PROP_TN_OVER_PRINT",
+    "*KZ_PROP_TN_RGB_SEPARATION",
+    "*KZ_PROP_TN_SOURCE_PROFILES",
+    "*KZ_PROP_TN_SIMULATION",
+    "*KZ_PROP_TN_SPOTCOLORS",
+    "*KZ_PROP_TN_OUTPUT_PROFILE",
+    "*KZ_PROP_TN_SIM_SPEED",
+    "*KZ_PROP_TN_COLOR_SMART",
+    "*KZ_PROP_TN_GAMMA",
+    "*KZ_PROP_TN_WHITEPOINT",
+    "*KZ_PROP_TN_PHOSPHORS",
+    "*KZ_PROP_TN_CRD",
+    "*KZ_PROP_TN_CRD_IMAGES",
+    "*KZ_PROP_TN_CRD_GRAPHICS",
+    "*KZ_PROP_TN_CRD_TEXT",
+    "*KZ_PROP_TN_CRD_IMAGES_HT",
+    "*KZ_PROP_TN_CRD_GRAPHICS_HT",
+    "*KZ_PROP_TN_CRD_TEXT_HT",
+    "*KZ_LOCAL_PROP_FIRSTPAGESOURCE",
+    "*KZ_LOCAL_PROP_FIRSTPAGEMEDIA",
+    "*KZ_LOCAL_PROP_BACKPAGESOURCE",
+    "*KZ_LOCAL_PROP_BACKPAGEMEDIA",
+    "*KZ_PROP_WATERMARK_FIRSTPAGEONLY",
+    "*KZ_PROP_WATERMARK_FOREGROUND",
+    "*KZ_PROP_WATERMARK_OUTLINE",
+    "*KZ_PROP_WATERMARK",
+    "*KZ_PROP_LOCAL_KZLANDSCAPE",
+};
+
+} // namespace
+
+bool PPDXControl::ValidKeyword(const char* keyword) {
+    if (keyword == nullptr)
+        return false;
+    for (std::string_view refused : kNoShortcutKeywords)
+        if (refused == keyword)
+            return false;
+    return true;
+}

@@ -40,6 +40,11 @@ public:
 
     CNTL_TYPE Type() const { return mType; }
 
+    // False for a null keyword and for the keywords that may never be shortcuts
+    // of the basic panel (the colour-expert, watermark and page-source options
+    // the job-properties application owns); true otherwise.
+    static bool ValidKeyword(const char* keyword);
+
     // Puts the control back to the value the PPD names as its default.
     virtual void ResetToDefaultValue() = 0;
 
