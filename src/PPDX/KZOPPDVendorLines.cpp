@@ -47,6 +47,30 @@ int32_t minLengthOf(std::string_view word) {
     return -2;
 }
 
+// Reads one number of a range line's parentheses: the text up to ";", "(" or
+// ")" (consumed) or the line end, blanks stripped; ended receives the
+// delimiter, 0 at the line end. False for an empty piece.
+bool nextNumber(PPDStream& stream, std::string& number, char& ended) {
+    number.clear();
+    ended = 0;
+    for (unsigned char byte = 0; number.size() < 255 && stream.GetChar(byte);) {
+        const char c = static_cast<char>(byte);
+        if (c == '\n' || c == '\r')
+            break;
+        if (c == ';' || c == '(' || c == ')') {
+            ended = c;
+            break;
+        }
+        number += c;
+    }
+    if (number.empty())
+        return false;
+    PPDX::StripLeadingWhiteSpace(number);
+    while (!number.empty() && (number.back() == ' ' || number.back() == '\t'))
+        number.pop_back();
+    return true;
+}
+
 // What a job note's second line gives it.
 enum class NoteLine { Other, Default, Template };
 
@@ -84,10 +108,16 @@ KZOPPD::ParseError KZOPPD::ParseRangeLine(PPDStream& stream, const std::string& 
         return std::make_unique<PPDXErrorObj>(kPPDXErrRangeLine, keyword.c_str(), false);
 
     // Minimum, maximum, increment and default; a word that is no number reads 0.
+    // All four must stand inside the parentheses: once they close, a number
+    // still to come is missing (rather than the template read as one).
     std::string numbers[4];
-    for (std::string& number : numbers)
-        if (!NextToken(stream, number, ";(;)", true))
+    bool closed = false;
+    for (std::string& number : numbers) {
+        char ended = 0;
+        if (closed || !nextNumber(stream, number, ended))
             return std::make_unique<PPDXErrorObj>(kPPDXErrRangeLine, keyword.c_str(), false);
+        closed = ended == ')';
+    }
 
     std::string tmpl;
     if (GetPostscriptString(stream, tmpl, 4096) < 1) {
