@@ -10,9 +10,9 @@
 #include "PPDX/PPDObjects/Controls/PPDXSpecialOption.h"
 #include "PPDX/PPDObjects/PPDXRollDown.h"
 #include "PPDX/PPDObjects/PPDXScrollPane.h"
-#include "constraints/UIConstraints.h"
 
 #include <string>
+#include <vector>
 
 using Json = nlohmann::ordered_json;
 
@@ -47,10 +47,9 @@ Json parentJson(const PPDXElement& element) {
 }
 
 // What the panel would disable: choosing option for keyword conflicts with the
-// current selections.
+// current selections (with the model's print-size rule).
 bool isConstrained(KZOPPD& model, const char* keyword, const char* option) {
-    UIConstraints* constraints = model.GetUIConstraints();
-    return constraints && constraints->IsKVConstrained(keyword, option);
+    return model.IsKVConstrained(keyword, option);
 }
 
 Json headerJson(const KZOPPD& model) {
@@ -213,8 +212,13 @@ Json controlJson(KZOPPD& model, PPDXControl& control) {
 
 Json controlsJson(KZOPPD& model) {
     Json controls = Json::array();
+    // The constraint question searches the controls, which moves their cursor:
+    // take the list first.
+    std::vector<PPDXControl*> shown;
     PPDXControls* list = model.GetControls();
     for (PPDXControl* control = list ? list->First() : nullptr; control; control = list->Next())
+        shown.push_back(control);
+    for (PPDXControl* control : shown)
         controls.push_back(controlJson(model, *control));
     return controls;
 }
