@@ -34,7 +34,7 @@
 #include <utility>
 #include <vector>
 
-class FileLocation;
+struct FileLocation;
 class PPDStream;
 class PPDXCustomPageSizeControl;
 class PPDXRollDown;
