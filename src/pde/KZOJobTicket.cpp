@@ -1,5 +1,6 @@
 #include "pde/KZOJobTicket.h"
 
+#include "PPDX/KZOPPD.h"
 #include "PPDX/PPDObjects/PPDXControl.h"
 
 #include "platform/foundation/Data.h"
@@ -101,6 +102,38 @@ int32_t KZOJobTicket::GetCopies() {
     }
     mLastStatus = mPrintSettings->GetInt(kCopiesKey, copies);
     return copies;
+}
+
+int32_t KZOJobTicket::SavePPDForAllKeys(KZOPPD* model,
+                                        const platform::StringRef& clientIdentifier) {
+    if (!model || !clientIdentifier || !mPrintSettings) {
+        mLastStatus = kBadParameter;
+        return mLastStatus;
+    }
+    platform::DictionaryRef values = model->CopyAllValues();
+    const std::string client = clientIdentifier->utf8();
+    int32_t status = mPrintSettings->Set(client, client, values);
+    mLastStatus = status;
+    return status;
+}
+
+int32_t KZOJobTicket::RestorePPDForAllKeys(KZOPPD* model,
+                                           const platform::StringRef& /*bundleIdentifier*/,
+                                           const platform::StringRef& clientIdentifier) {
+    if (!clientIdentifier || !mPrintSettings) {
+        mLastStatus = kBadParameter;
+        return mLastStatus;
+    }
+    platform::DictionaryRef values;
+    mLastStatus = mPrintSettings->Get(clientIdentifier->utf8(), values);
+    if (mLastStatus != 0) {
+        return mLastStatus;
+    }
+    if (!model) {
+        return kBadParameter;
+    }
+    model->SetAllValues(values.get());
+    return 0;
 }
 
 int32_t KZOJobTicket::WriteNewPrivateFile(const std::string& path, std::string_view bytes) {

@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+class KZOPPD;
 class PPDXControl;
 
 class KZOJobTicket : public JobTicket {
@@ -22,6 +23,8 @@ public:
     // Status when a list, number, byte block, XML form, file name or URL cannot
     // be made, and of an Add to an object that has no list.
     static constexpr int32_t kCannotMake = -108;
+    // A missing model or client identifier.
+    static constexpr int32_t kBadParameter = -50;
     // PostScript of up to this many bytes is gathered in a buffer on the stack.
     static constexpr std::size_t kLocalPostScriptBuffer = 1024;
     // The first part of every PostScript data file's path; a new UUID follows.
@@ -50,6 +53,18 @@ public:
 
     // The number of copies in the print settings; 0 when absent.
     int32_t GetCopies();
+
+    // Stores the model's values (a dictionary from option keyword to saved-value
+    // string) in the print settings, under clientIdentifier as both client and key.
+    // Answers the status of the store, also kept as the last status; -50 without a
+    // model or client identifier.
+    int32_t SavePPDForAllKeys(KZOPPD* model, const platform::StringRef& clientIdentifier);
+
+    // Gives the model the values saved under clientIdentifier. Answers, and keeps
+    // as the last status, the status of reading them (non-zero when there are
+    // none, which leaves the model as it is); 0 once they are handed over.
+    int32_t RestorePPDForAllKeys(KZOPPD* model, const platform::StringRef& bundleIdentifier,
+                                 const platform::StringRef& clientIdentifier);
 
     // Writes the pair list to a new PostScript data file and stores its path in
     // the print settings under the data key for clientIdentifier. Answers true
