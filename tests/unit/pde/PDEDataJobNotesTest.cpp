@@ -139,3 +139,36 @@ TEST_F(JobNotesInJobDataTest, CommittedDataFileNeverHoldsThePasswordInTheClear) 
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(JobNotesInJobDataTest, NotesOfAParsedPPDGoOutProtectedAndAsTheToken) {
+    auto model = Parse("job-notes-user-authentication.ppd");
+    Set(*model, "*KZUserAuthName", "dom/:erin");
+    Set(*model, "*KZUserAuthPwd", kSecret);
+    PDEData data(mSession.get(), model.get(), nullptr);
+    const Blocks blocks = CommitAndRead(data);
+
+    const auto comments = At(blocks, kPSSiteJobNote);
+    ASSERT_EQ(comments.size(), 2u);
+    // "*UseSpecialAlgorithm" 2: AES, one block for the five letters of the default.
+    EXPECT_TRUE(std::regex_match(comments[0], std::regex("%%KZOCustom1: [0-9A-F]{32}\n")))
+        << comments[0];
+    EXPECT_TRUE(std::regex_match(comments[1], std::regex("%%KZOUATag: [A-Za-z0-9+/=]+\n")))
+        << comments[1];
+    // Only the protected note's block: the user name and password blocks are for copiers.
+    const auto code = At(blocks, kPSSiteFeatureCode);
+    ASSERT_EQ(code.size(), 2u);
+    EXPECT_EQ(code[0], Feature("*PageSize", "A4", "a4\n"));
+    EXPECT_TRUE(std::regex_match(
+        code[1], std::regex("%%BeginFeature: \\*Notes1 [0-9A-F]{32}\n%%EmptyOption\n\n"
+                            "%%EndFeature\n")))
+        << code[1];
+    std::string all;
+    for (const auto& block : blocks)
+        all += block.bytes;
+    EXPECT_EQ(all.find(kSecret), std::string::npos);
+    EXPECT_EQ(all.find("Hello"), std::string::npos);
+}
+
+} // namespace
