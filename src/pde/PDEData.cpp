@@ -8,7 +8,7 @@
 
 #include "PPDX/KZOPPD.h"
 #include "storage/KZOCalvexPrinterPList.h"
-#include "storage/PPDFile.h"
+#include "storage/FileLocation.h"
 
 #include <cstring>
 #include <fcntl.h>
@@ -49,9 +49,8 @@ PDEData::PDEData(platform::PrintSession* session, KZOPPD* model, ProjectPDE* own
     ResetCalvexPrinterList();
     GetCalvexPrinterAddress();
 
-    if (model != nullptr && model->GetFile() != nullptr) {
-        std::string path;
-        model->GetFile()->getFileInfo(path);
+    if (FileLocation location; model != nullptr && model->GetFileSpec(location)) {
+        std::string path = location.Path();
         // A path that does not fit is not kept cut: a cut path names another file.
         if (path.size() <= kPPDPathLimit)
             mPPDPath = std::move(path);

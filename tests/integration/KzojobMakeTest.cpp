@@ -101,9 +101,19 @@ TEST_F(KzojobMakeTest, CommitWritesTheDataFileAndKeepsTheSettingsInTheTicketFile
     std::string error;
     ASSERT_TRUE(ReadPostScriptDataFile(answer["psDataFile"], blocks, error)) << error;
     std::vector<std::string> header;
-    for (const auto& block : blocks)
+    std::vector<std::string> features;
+    for (const auto& block : blocks) {
         if (block.site == 504)
             header.push_back(block.bytes);
+        if (block.site == 81)
+            features.push_back(block.bytes);
+    }
+    // The --set value reaches the option's feature code.
+    EXPECT_EQ(features,
+              (std::vector<std::string>{
+                  "%%BeginFeature: *PageSize A4\na4\n%%EndFeature\n",
+                  "%%BeginFeature: *KZDuplex DuplexTumble\ntrue setduplex\n%%EndFeature\n",
+                  "%%BeginFeature: *KZMirror False\nfalse setmirror\n%%EndFeature\n"}));
     EXPECT_EQ(header,
               (std::vector<std::string>{"%%MacCoreNUp: true\n", "%%Orientation: Landscape\n"}));
 

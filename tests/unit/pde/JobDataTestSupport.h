@@ -51,9 +51,10 @@ protected:
             mOldHome = home;
         setenv("HOME", mHome.c_str(), 1);
 
-        // Until the PPD's hierarchy is modelled every parsed control is an
-        // orphan; the walk of the job output then shows them too.
-        KZOPPD::Options(kDisplayIncludeOrphans);
+        // Models made in code have no hierarchy, so their controls are shown only
+        // with the orphans; tests of parsed PPDs use the session's options
+        // (SessionJobDataTest).
+        KZOPPD::Options(mWalkOptions);
         PDEBundle::InitBundle(nullptr);
 
         mSession = platform::PrintSession::create();
@@ -114,10 +115,10 @@ protected:
         return found;
     }
 
-    static void Set(KZOPPD& model, const char* keyword, const char* value) {
+    void Set(KZOPPD& model, const char* keyword, const char* value) {
         KZOPPD::Options(kDisplayEverything);
         PPDXControl* control = model.GetControls()->Find(keyword);
-        KZOPPD::Options(kDisplayIncludeOrphans);
+        KZOPPD::Options(mWalkOptions);
         ASSERT_NE(control, nullptr) << keyword;
         const platform::StringRef text = platform::String::fromUtf8(value);
         control->SetCurrentControlWithCFString(text.get());
@@ -128,6 +129,7 @@ protected:
         return "%%BeginFeature: " + keyword + " " + option + "\n" + code + "%%EndFeature\n";
     }
 
+    _DISPLAY_OPTIONS_ mWalkOptions = kDisplayIncludeOrphans;
     std::string mHome;
     std::optional<std::string> mOldHome;
     platform::PrintSessionRef mSession;
@@ -136,4 +138,14 @@ protected:
     platform::StringRef mClient =
         CreateClientIdentifier(platform::String::fromUtf8("KZO Test").get());
     std::vector<std::string> mMade;
+};
+
+// The job data of parsed PPDs, walked under the display options the session
+// parses and commits with.
+class SessionJobDataTest : public JobDataTest {
+protected:
+    void SetUp() override {
+        mWalkOptions = kDisplayDefault;
+        JobDataTest::SetUp();
+    }
 };

@@ -1,10 +1,5 @@
 #include "JobDataTestSupport.h"
 
-#include "PPDX/PPDObjects/Controls/PPDXCustomPageSizeControl.h"
-#include "PPDX/PPDObjects/Controls/PPDXPopupControl.h"
-#include "PPDX/PPDObjects/Controls/PPDXRangeControl.h"
-#include "PPDX/PPDObjects/Controls/PPDXSpecialOption.h"
-
 #include "platform/foundation/Bundle.h"
 
 #include <sys/stat.h>
@@ -26,23 +21,7 @@ std::string PairBlock(const std::string& key, const std::string& value) {
     return "%%BeginFeature: " + key + " " + value + "\n%%EndFeature\n";
 }
 
-// A choice control made in code, for the kinds the PPD reader does not build yet.
-std::unique_ptr<PPDXPopupControl> Choice(KZOPPD& model, const char* keyword,
-                                         std::vector<std::pair<const char*, const char*>> options,
-                                         const char* defaultKeyword) {
-    PopupItemList items;
-    for (const auto& [name, code] : options) {
-        _PopupItem item;
-        item.mKeyword = name;
-        item.mPostScript = code;
-        items.push_back(std::move(item));
-    }
-    return std::make_unique<PPDXPopupControl>(
-        keyword, platform::String::fromUtf8(keyword), PPDXControlFlags{}, true, false, false,
-        std::move(items), defaultKeyword, model.GetUIConstraints());
-}
-
-TEST_F(JobDataTest, PlainModelGivesTheSuppressionListThenOneBlockPerOption) {
+TEST_F(SessionJobDataTest, PlainModelGivesTheSuppressionListThenOneBlockPerOption) {
     auto model = Parse("job-data-plain-options.ppd");
     Set(*model, "*KZDuplex", "DuplexTumble");
     PDEData data(mSession.get(), model.get(), nullptr);
@@ -58,7 +37,7 @@ TEST_F(JobDataTest, PlainModelGivesTheSuppressionListThenOneBlockPerOption) {
     EXPECT_EQ(CommitAndRead(data), expected);
 }
 
-TEST_F(JobDataTest, OptionsWrittenByLaterStepsAreLeftOutOfTheOptionCode) {
+TEST_F(SessionJobDataTest, OptionsWrittenByLaterStepsAreLeftOutOfTheOptionCode) {
     auto model = Parse("job-data-left-out-options.ppd");
     PDEData data(mSession.get(), model.get(), nullptr);
 
@@ -80,7 +59,7 @@ TEST_F(JobDataTest, OptionsWrittenByLaterStepsAreLeftOutOfTheOptionCode) {
     EXPECT_EQ(CommitAndRead(data), expected);
 }
 
-TEST_F(JobDataTest, OrientationNotForThePanelIsWrittenWhenItIsTheFirstOption) {
+TEST_F(SessionJobDataTest, OrientationNotForThePanelIsWrittenWhenItIsTheFirstOption) {
     auto model = Parse("orientation-not-for-panel-first.ppd");
     PDEData data(mSession.get(), model.get(), nullptr);
 
@@ -94,7 +73,7 @@ TEST_F(JobDataTest, OrientationNotForThePanelIsWrittenWhenItIsTheFirstOption) {
     EXPECT_EQ(CommitAndRead(data), expected);
 }
 
-TEST_F(JobDataTest, ColourProfilesFollowTheTwoWaySwitch) {
+TEST_F(SessionJobDataTest, ColourProfilesFollowTheTwoWaySwitch) {
     struct Case {
         bool twoWay;
         std::vector<std::string> profiles;
@@ -125,7 +104,7 @@ TEST_F(JobDataTest, ColourProfilesFollowTheTwoWaySwitch) {
     }
 }
 
-TEST_F(JobDataTest, PrintSizeEqualToPageSizeIsWrittenAsSameAsPageSize) {
+TEST_F(SessionJobDataTest, PrintSizeEqualToPageSizeIsWrittenAsSameAsPageSize) {
     struct Case {
         const char* printSize;
         bool paperNotInPPD;
@@ -148,39 +127,35 @@ TEST_F(JobDataTest, PrintSizeEqualToPageSizeIsWrittenAsSameAsPageSize) {
     }
 }
 
-TEST_F(JobDataTest, ScaleIsWrittenAsPercentAndTwiceAsFactor) {
-    KZOPPD model;
-    model.AddControl(Choice(model, "*PageSize", {{"A4", "a4\n"}}, "A4"));
-    auto* scale = model.AddControl(
-        std::make_unique<PPDXRangeControl>("*KZScale", platform::String::fromUtf8("Scale"),
-                                           PPDXControlFlags{}, "", 25, 400, 1, 100, true));
-    scale->SetValue(85);
-    PDEData data(mSession.get(), &model, nullptr);
+std::string ScaleBlock(int percent, const std::string& factor) {
+    return "%%BeginFeature: *KZScale " + std::to_string(percent) +
+           "\n userdict /XJXKZOsetpageproperties known {  << /DIZSetKZScale [ " + factor +
+           " ] >> XJXKZOsetpageproperties } { /DIZSetKZScale where { pop " + factor +
+           " DIZSetKZScale } if } ifelse \n%%EndFeature\n";
+}
+
+TEST_F(SessionJobDataTest, ScaleIsWrittenAsPercentAndTwiceAsFactor) {
+    auto model = Parse("scale-and-custom-print-size.ppd");
+    Set(*model, "*KZScale", "85");
+    PDEData data(mSession.get(), model.get(), nullptr);
 
     const std::vector<std::string> expected = {
         Feature("*PageSize", "A4", "a4\n"),
-        "%%BeginFeature: *KZScale 85\n userdict /XJXKZOsetpageproperties known {  << "
-        "/DIZSetKZScale [ 0.85 ] >> XJXKZOsetpageproperties } { /DIZSetKZScale where { pop 0.85 "
-        "DIZSetKZScale } if } ifelse \n%%EndFeature\n",
+        ScaleBlock(85, "0.85"),
+        kSameAsPageSize,
     };
     EXPECT_EQ(At(CommitAndRead(data), kPSSiteFeatureCode), expected);
 }
 
-TEST_F(JobDataTest, CustomPrintSizeWritesItsSizeBlockAndThePrintSizeCode) {
-    KZOPPD model;
-    model.AddControl(Choice(model, "*PageSize", {{"A4", "a4\n"}}, "A4"));
-    model.AddControl(Choice(model, "*KZPrintSize",
-                            {{"A4", "a4 printsize\n"}, {"CustomPrintSize", "custom printsize\n"}},
-                            "A4"));
-    auto* custom =
-        model.AddControl(std::make_unique<PPDXCustomPageSizeControl>("*CustomPrintSize"));
-    custom->SetWidth(595.5f);
-    custom->SetHeight(842.25f);
-    Set(model, "*KZPrintSize", "CustomPrintSize");
-    PDEData data(mSession.get(), &model, nullptr);
+TEST_F(SessionJobDataTest, CustomPrintSizeWritesItsSizeBlockAndThePrintSizeCode) {
+    auto model = Parse("scale-and-custom-print-size.ppd");
+    Set(*model, "*KZPrintSize", "CustomPrintSize");
+    Set(*model, "*CustomPrintSize", "595.5 842.25");
+    PDEData data(mSession.get(), model.get(), nullptr);
 
     const std::vector<std::string> expected = {
         Feature("*PageSize", "A4", "a4\n"),
+        ScaleBlock(100, "1.00"),
         "%%BeginFeature: *CustomPrintSize 595.50 842.25\n   userdict /XJXKZOsetpageproperties "
         "known\n   {<< /XJXsetPrintSize [ 595.50 842.25 0 0 1 ] >> XJXKZOsetpageproperties} "
         "if\n%%EndFeature\n",
@@ -189,7 +164,7 @@ TEST_F(JobDataTest, CustomPrintSizeWritesItsSizeBlockAndThePrintSizeCode) {
     EXPECT_EQ(At(CommitAndRead(data), kPSSiteFeatureCode), expected);
 }
 
-TEST_F(JobDataTest, PaperCatalogPairsAreWrittenOnlyWhenSetAndTwoWayIsOn) {
+TEST_F(SessionJobDataTest, PaperCatalogPairsAreWrittenOnlyWhenSetAndTwoWayIsOn) {
     struct Case {
         const char* name;
         bool twoWay;
@@ -229,7 +204,7 @@ TEST_F(JobDataTest, PaperCatalogPairsAreWrittenOnlyWhenSetAndTwoWayIsOn) {
     }
 }
 
-TEST_F(JobDataTest, JapaneseServerGetsPaperCatalogNamesInShiftJis) {
+TEST_F(SessionJobDataTest, JapaneseServerGetsPaperCatalogNamesInShiftJis) {
     PDEBundle::InitBundle(platform::Bundle::open(FixturePath("bundle-server-language-ja")));
     ASSERT_EQ(PDEData::GetServerLanguage(), "ja");
     SetTwoWay(true);
@@ -243,7 +218,7 @@ TEST_F(JobDataTest, JapaneseServerGetsPaperCatalogNamesInShiftJis) {
     EXPECT_EQ(written[2], PairBlock("*KZPCPPDSize", "A4"));
 }
 
-TEST_F(JobDataTest, MMPairsFollowTheOptionCodeAndOverlongOnesAreLeftOut) {
+TEST_F(SessionJobDataTest, MMPairsFollowTheOptionCodeAndOverlongOnesAreLeftOut) {
     auto model = Parse("orientation-not-for-panel-first.ppd");
     PDEData data(mSession.get(), model.get(), nullptr);
     data.AddMMPair(L"*KZMMTray", L"3");
@@ -260,17 +235,13 @@ TEST_F(JobDataTest, MMPairsFollowTheOptionCodeAndOverlongOnesAreLeftOut) {
     EXPECT_EQ(At(CommitAndRead(data), kPSSiteFeatureCode), expected);
 }
 
-class MailboxTest : public JobDataTest {
+class MailboxTest : public SessionJobDataTest {
 protected:
-    // A model whose job goes to the file path (destination value as given).
+    // The model of a job that goes to path (destination value as given).
     std::unique_ptr<KZOPPD> MailboxModel(const char* destination, const std::string& path) {
-        auto model = std::make_unique<KZOPPD>();
-        model->AddControl(Choice(*model, "*KZDestination",
-                                 {{"Printer", "printer\n"}, {"FILE", "file\n"}}, "Printer"));
-        model->AddControl(std::make_unique<PPDXSpecialOption>(
-            "*KZMailboxName", platform::String::fromUtf8("Mailbox"), PPDXControlFlags{},
-            path.c_str(), "", true));
+        auto model = Parse("mailbox-destination-file.ppd");
         Set(*model, "*KZDestination", destination);
+        Set(*model, "*KZMailboxName", path.c_str());
         return model;
     }
 };
@@ -321,7 +292,7 @@ TEST_F(MailboxTest, ExistingFileAtTheMailboxPathKeepsItsContent) {
     EXPECT_EQ(text, "earlier job");
 }
 
-TEST_F(JobDataTest, InvalidJobTicketAddsNothingAndWritesNoFile) {
+TEST_F(SessionJobDataTest, InvalidJobTicketAddsNothingAndWritesNoFile) {
     auto model = Parse("job-data-plain-options.ppd");
     PDEData data(mSession.get(), model.get(), nullptr);
     KZOJobTicket jobTicket(nullptr, CreatePostscriptDataFileKey());
