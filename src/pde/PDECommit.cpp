@@ -8,8 +8,10 @@ int32_t CommitJob(PDEData& jobData, KZOJobTicket& jobTicket, const platform::Str
     if (output != 0)
         return output;
 
-    // The option values themselves are saved here once the model can hand out
-    // its value dictionary.
+    // The option values: the only persistent form of the user's choices. Their
+    // status is not the commit's; the settings' save below is.
+    if (jobData.GetModel() != nullptr)
+        jobTicket.SavePPDForAllKeys(jobData.GetModel(), client);
 
     PrintSettingsTicket* printSettings = jobTicket.GetPrintSettingsTicket();
     int32_t status = -1;

@@ -10,9 +10,10 @@
 class KZOJobTicket;
 class PDEData;
 
-// Writes the job: the job data's PostScript data into jobTicket, the settings
-// beyond the options into the print settings jobTicket wraps, then the
-// PostScript data file, whose path goes into the print settings under client.
+// Writes the job: the job data's PostScript data into jobTicket, the model's
+// option values and the settings beyond the options into the print settings
+// jobTicket wraps, both under client, then the PostScript data file, whose
+// path goes into the print settings under client.
 // A failed PostScript output answers its status and writes nothing else.
 // Otherwise answers the status of saving the settings, or, when that succeeded
 // but the data file could not be written or recorded, the job ticket's status

@@ -132,12 +132,20 @@ TEST_F(KzojobMakeTest, CommitWritesTheDataFileAndKeepsTheSettingsInTheTicketFile
     ASSERT_EQ(ticket->getInt32(".SelectedWatermarkKey", selected), 0);
     EXPECT_EQ(selected, 3);
 
-    // The next run restores the selection from the ticket and keeps it.
+    // The next run restores the option values and the selection from the ticket
+    // and keeps them.
     const RunResult again = Make({"--ppd", Fixture("job-data-plain-options.ppd"), "--settings",
                                   mTicket, "--orientation", "1", "--layout", "1x1"});
     ASSERT_EQ(again.status, 0) << again.out;
     const Json second = Answer(again);
     EXPECT_NE(second["psDataFile"], answer["psDataFile"]);
+    blocks.clear();
+    ASSERT_TRUE(ReadPostScriptDataFile(second["psDataFile"], blocks, error)) << error;
+    std::vector<std::string> restored;
+    for (const auto& block : blocks)
+        if (block.site == 81)
+            restored.push_back(block.bytes);
+    EXPECT_EQ(restored, features);
     ASSERT_EQ(platform::Ticket::readFromFile(mTicket, ticket), 0);
     ASSERT_EQ(ticket->getInt32(".SelectedWatermarkKey", selected), 0);
     EXPECT_EQ(selected, 3);

@@ -7,7 +7,7 @@
 // model the PPD's *ModelName unless given) with its tickets: the print settings
 // read from TICKET.plist (an empty ticket when the file does not exist yet), the
 // page format from the options. Parses the PPD into the model as the session
-// does, restores the settings the ticket holds, reads the printer's watermarks
+// does, restores the option values and settings the ticket holds, reads the printer's watermarks
 // from the user's printer address list (below HOME), selects the one given by
 // --select-watermark (from 0), applies each --set to the control of that
 // keyword, commits the job as the dialog's sync does, writes the
@@ -323,7 +323,13 @@ int makeJob(int argc, char** argv) {
     PrintSettingsTicket printSettingsTicket(&session);
     KZOJobTicket jobTicket(&printSettingsTicket, CreatePostscriptDataFileKey());
 
+    // The values a previous commit saved come back before the job data is made,
+    // as in the dialog.
+    jobTicket.RestorePPDForAllKeys(model.get(), platform::String::fromUtf8(kPDEBundleID), client);
+    const bool restored = jobTicket.GetLastStatus() == 0;
+
     PDEData jobData(&session, model.get(), nullptr);
+    jobData.mValuesRestored = restored;
     int32_t status = jobData.mValid ? 0 : 1;
     if (status == 0) {
         jobData.RestoreNonPSSettings(printSettingsTicket);

@@ -37,6 +37,22 @@ TEST_F(SessionJobDataTest, PlainModelGivesTheSuppressionListThenOneBlockPerOptio
     EXPECT_EQ(CommitAndRead(data), expected);
 }
 
+TEST_F(SessionJobDataTest, CommitSavesTheOptionValuesAndRecordsTheDataFileUnderTheClient) {
+    auto model = Parse("job-data-plain-options.ppd");
+    Set(*model, "*KZDuplex", "DuplexTumble");
+    PDEData data(mSession.get(), model.get(), nullptr);
+    ASSERT_FALSE(CommitAndRead(data).empty());
+
+    platform::DictionaryRef values;
+    ASSERT_EQ(mSettings->getDictionary(mClient->utf8(), values), 0);
+    const auto duplex = platform::as<platform::String>(values->get("*KZDuplex"));
+    ASSERT_TRUE(duplex);
+    EXPECT_EQ(duplex->utf8(), "DuplexTumble");
+    const platform::Ticket::Item* item = nullptr;
+    ASSERT_EQ(mSettings->getItem(kPDEPostscriptDataFileKey, &item), 0);
+    EXPECT_EQ(item->client, mClient->utf8());
+}
+
 TEST_F(SessionJobDataTest, OptionsWrittenByLaterStepsAreLeftOutOfTheOptionCode) {
     auto model = Parse("job-data-left-out-options.ppd");
     PDEData data(mSession.get(), model.get(), nullptr);
