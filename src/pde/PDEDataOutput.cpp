@@ -101,14 +101,17 @@ bool isExcludedFromFeatureCode(const PPDXControl* control, CNTL_TYPE kind) {
            std::strcmp(keyword, "*KZPrintSize") == 0 || std::strcmp(keyword, "*Collate") == 0;
 }
 
-// Adds the job notes of model through a fresh job-note list and answers the page
-// orientation it read (0 when none). The job goes out whatever the notes answer:
-// the list reports a missing key by name itself and never writes a note in the
-// clear.
-int32_t OutJobNotes(KZOPPD* model, KZOJobTicket& jobTicket, platform::PrintSession* session) {
+// Adds the job notes of model through a fresh job-note list; sets pageOrientation
+// to the orientation it read (0 when none). Answers KZOJobNoteList::kNoKeyMaterial
+// when a note that must go out protected could not be, for want of key material:
+// the job must not print without it. Other statuses of the list (a ticket item it
+// could not read) leave the job to go out, as the notes were all written.
+int32_t OutJobNotes(KZOPPD* model, KZOJobTicket& jobTicket, platform::PrintSession* session,
+                    int32_t& pageOrientation) {
     KZOJobNoteList jobNotes(model, false);
-    jobNotes.outInjectionData(&jobTicket, session);
-    return jobNotes.GetPageOrientation();
+    const int32_t status = jobNotes.outInjectionData(&jobTicket, session);
+    pageOrientation = jobNotes.GetPageOrientation();
+    return status == KZOJobNoteList::kNoKeyMaterial ? status : 0;
 }
 
 } // namespace
@@ -165,7 +168,9 @@ int32_t PDEData::OutPostscriptData(KZOJobTicket& jobTicket) {
     // The job notes: header comments, one comment per note, the notes' blocks, with
     // protected notes and the authentication token. The page orientation the notes
     // read decides the watermark's variant.
-    const int32_t pageOrientation = OutJobNotes(mModel, jobTicket, mSession);
+    int32_t pageOrientation = 0;
+    if (const int32_t status = OutJobNotes(mModel, jobTicket, mSession, pageOrientation))
+        return status;
 
     // The selected watermark's resource.
     OutWatermark(jobTicket, pageOrientation);

@@ -3,6 +3,7 @@
 #include "PPDX/PPDObjects/Controls/JobNoteFlag.h"
 #include "PPDX/PPDObjects/Controls/PPDXJobNote.h"
 #include "PPDX/PPDObjects/Controls/PPDXSpecialOption.h"
+#include "security/KZOJobNoteList.h"
 #include "security/SecurityKeys.h"
 
 #include <regex>
@@ -100,6 +101,32 @@ TEST_F(JobNotesInJobDataTest, NotesFollowTheOptionCodeAndMMPairsAndPrecedeTheLat
     EXPECT_STREQ(
         static_cast<PPDXJobNote*>(model->GetControls()->Find("*KZUserAuthName"))->GetNotes(),
         "dom//:dana");
+}
+
+// Without key material the notes cannot go out protected, and a job without them
+// is not the job the user asked for: the commit fails and writes no data file.
+TEST_F(JobNotesInJobDataTest, MissingKeyMaterialFailsTheCommit) {
+    SecurityKeySource previous = SetSecurityKeySource(
+        [](SecurityKey) -> std::optional<SecretBytes> { return std::nullopt; });
+    auto model = AuthenticatingModel();
+    JobNoteFlag encrypt;
+    encrypt.Set(JobNoteFlag::kEncrypt);
+    AddNote(*model, "*Notes2", "Protected", encrypt);
+    PDEData data(mSession.get(), model.get(), nullptr);
+    PrintSettingsTicket printSettings(mSession.get());
+    KZOJobTicket jobTicket(&printSettings, CreatePostscriptDataFileKey());
+    ::testing::internal::CaptureStderr();
+    ::testing::internal::CaptureStdout();
+    const int32_t status = CommitJob(data, jobTicket, mClient);
+    const std::string printed =
+        ::testing::internal::GetCapturedStdout() + ::testing::internal::GetCapturedStderr();
+    SetSecurityKeySource(std::move(previous));
+
+    EXPECT_EQ(status, KZOJobNoteList::kNoKeyMaterial);
+    EXPECT_TRUE(jobTicket.GetDataFilePath().empty());
+    platform::StringRef path;
+    EXPECT_NE(printSettings.Get(kPDEPostscriptDataFileKey, path), 0);
+    EXPECT_EQ(printed.find(kSecret), std::string::npos);
 }
 
 TEST_F(JobNotesInJobDataTest, CommittedDataFileNeverHoldsThePasswordInTheClear) {
