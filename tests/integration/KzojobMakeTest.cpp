@@ -53,7 +53,7 @@ protected:
 
     // Runs kzojob make with HOME set to the test's own folder.
     RunResult Make(const std::vector<std::string>& args) {
-        std::string command = "HOME=" + Quoted(mHome) + " " +
+        std::string command = mEnvironment + "HOME=" + Quoted(mHome) + " " +
                               Quoted(std::string(KZO_BINARY_DIR) + "/tools/kzojob") + " make";
         for (const std::string& arg : args)
             command += " " + Quoted(arg);
@@ -84,7 +84,37 @@ protected:
     std::string mHome;
     std::string mTicket;
     std::vector<std::string> mMade;
+    // Prefix of the command line: how the run's environment differs from ours.
+    std::string mEnvironment = "env -u KZOPDE_SETTINGS ";
 };
+
+// Without KZOPDE_SETTINGS the key material comes from the bundle built beside the
+// tool, so a protected note goes out protected; a settings file that cannot be read
+// leaves no key material, and the commit fails rather than drop the note.
+TEST_F(KzojobMakeTest, KeyMaterialComesFromTheBuiltBundleUnlessSettingsAreNamed) {
+    const std::string sample = std::string(KZO_SOURCE_DIR) + "/samples/ppd/KZOCS900.ppd";
+    const std::vector<std::string> args = {"--ppd", sample, "--set", "*Notes1=Hello"};
+
+    const RunResult run = Make(args);
+    ASSERT_EQ(run.status, 0) << run.out;
+    const Json answer = Answer(run);
+    ASSERT_TRUE(answer["psDataFile"].is_string()) << run.out;
+    std::vector<PostScriptDataBlock> blocks;
+    std::string error;
+    ASSERT_TRUE(ReadPostScriptDataFile(answer["psDataFile"], blocks, error)) << error;
+    bool protectedNote = false;
+    for (const PostScriptDataBlock& block : blocks) {
+        EXPECT_EQ(block.bytes.find("Hello"), std::string::npos) << block.bytes;
+        protectedNote =
+            protectedNote || (block.site == 30 && block.bytes.find("%%KZOCustom1: ") == 0);
+    }
+    EXPECT_TRUE(protectedNote);
+
+    mEnvironment = "KZOPDE_SETTINGS=" + Quoted(mHome + "/missing.plist") + " ";
+    const RunResult refused = Make(args);
+    EXPECT_NE(refused.status, 0);
+    EXPECT_EQ(Answer(refused)["status"], -43) << refused.out;
+}
 
 TEST_F(KzojobMakeTest, CommitWritesTheDataFileAndKeepsTheSettingsInTheTicketFile) {
     const RunResult run = Make({"--ppd", Fixture("job-data-plain-options.ppd"), "--settings",

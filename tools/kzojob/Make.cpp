@@ -13,12 +13,16 @@
 // keyword, commits the job as the dialog's sync does, writes the
 // print settings back to TICKET.plist and prints
 //   { "status": int, "psDataFile": str|null, "ticket": str|null }
-// --bundle names the plug-in bundle whose strings give the server language.
+// --bundle names the plug-in bundle whose strings give the server language and
+// whose Resources/Settings.plist is the last-resort settings file; without it,
+// the bundle built beside the tool (<build>/KZOPDE.plugin) serves.
 //
 // Exit status: 0 when the commit answered 0, 1 when it did not, 2 for a usage
 // error, a PPD that cannot be read or a ticket file that is not a ticket.
 
 #include "Make.h"
+
+#include "ToolSupport.h"
 
 #include "pde/JobTicket.h"
 #include "pde/KZOJobTicket.h"
@@ -287,15 +291,22 @@ int makeJob(int argc, char** argv) {
         std::cerr << "kzojob: cannot read " << options->ppd << "\n";
         return kExitUsage;
     }
+    // The named bundle, else the one built beside the tool, gives the strings and
+    // the last-resort settings.
+    platform::BundleRef bundle;
     if (options->bundle) {
         std::string error;
-        platform::BundleRef bundle = platform::Bundle::open(*options->bundle, &error);
+        bundle = platform::Bundle::open(*options->bundle, &error);
         if (!bundle) {
             std::cerr << "kzojob: " << *options->bundle << " is not a bundle: " << error << "\n";
             return kExitUsage;
         }
-        PDEBundle::InitBundle(std::move(bundle));
+    } else {
+        bundle = OpenBuiltBundle();
     }
+    UseSettingsOf(bundle);
+    if (bundle)
+        PDEBundle::InitBundle(std::move(bundle));
     const platform::TicketRef printSettings = readPrintSettings(options->settings);
     if (!printSettings)
         return kExitUsage;

@@ -11,6 +11,7 @@
 
 #include "Make.h"
 
+#include "ToolSupport.h"
 #include "pde/PostScriptDataFile.h"
 
 #include <nlohmann/json.hpp>
@@ -22,21 +23,6 @@
 namespace {
 
 constexpr int kExitUnusable = 2;
-
-// The bytes as a UTF-8 string in which each byte is the code point of its value.
-std::string latin1ToUtf8(std::string_view bytes) {
-    std::string text;
-    text.reserve(bytes.size());
-    for (unsigned char byte : bytes) {
-        if (byte < 0x80) {
-            text.push_back(static_cast<char>(byte));
-        } else {
-            text.push_back(static_cast<char>(0xC0 | (byte >> 6)));
-            text.push_back(static_cast<char>(0x80 | (byte & 0x3F)));
-        }
-    }
-    return text;
-}
 
 int usage() {
     std::cerr << "usage: kzojob show FILE\n"
@@ -53,7 +39,7 @@ int show(const std::string& path) {
     }
     nlohmann::json out = nlohmann::json::array();
     for (const auto& block : blocks) {
-        out.push_back({{"site", block.site}, {"data", latin1ToUtf8(block.bytes)}});
+        out.push_back({{"site", block.site}, {"data", BytesAsLatin1Text(block.bytes)}});
     }
     std::cout << out.dump(2) << "\n";
     return 0;

@@ -1,5 +1,7 @@
 #include "ModelJson.h"
 
+#include "ToolSupport.h"
+
 #include "PPDX/KZOPPD.h"
 #include "PPDX/PPDObjects/Controls/PPDXBooleanControl.h"
 #include "PPDX/PPDObjects/Controls/PPDXCustomPageSizeControl.h"
@@ -17,17 +19,7 @@
 using Json = nlohmann::ordered_json;
 
 Json BytesJson(std::string_view bytes) {
-    std::string utf8;
-    utf8.reserve(bytes.size());
-    for (unsigned char byte : bytes) {
-        if (byte < 0x80) {
-            utf8 += static_cast<char>(byte);
-        } else {
-            utf8 += static_cast<char>(0xC0 | (byte >> 6));
-            utf8 += static_cast<char>(0x80 | (byte & 0x3F));
-        }
-    }
-    return utf8;
+    return BytesAsLatin1Text(bytes);
 }
 
 namespace {

@@ -8,6 +8,7 @@
 // read.
 
 #include "ModelJson.h"
+#include "ToolSupport.h"
 
 #include "PPDX/KZOPPD.h"
 #include "PPDX/PPDObjects/PPDXControl.h"
@@ -191,6 +192,9 @@ int lint(int argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Job notes' saved values need the settings' pass phrase: KZOPDE_SETTINGS first,
+    // the bundle built beside the tool last.
+    UseSettingsOf(OpenBuiltBundle());
     const std::string command = argc > 1 ? argv[1] : "";
     if (command == "dump")
         return dump(argc, argv);
