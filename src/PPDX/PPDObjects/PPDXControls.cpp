@@ -33,7 +33,8 @@ int PPDXControls::KindIndexOf(CNTL_TYPE type) {
 bool PPDXControls::Add(PPDXControl* control) {
     if (control == nullptr)
         return false;
-    mControls.PushBack(control);
+    PointerListItr<PPDXControl> at = mControls.InsertBefore(mControls.End(), control);
+    mByKeyword[control->Keyword() ? control->Keyword() : ""].push_back(at);
     int index = KindIndexOf(control->Type());
     if (index < 0)
         return false;
@@ -69,6 +70,24 @@ PPDXControl* PPDXControls::Next(CNTL_TYPE* kind) {
 PPDXControl* PPDXControls::Find(const char* keyword, CNTL_TYPE* kind, bool exact) {
     if (keyword == nullptr)
         return nullptr;
+    if (exact) {
+        // The same answer and cursor as the walk below, from the keyword index.
+        mCursor = mControls.End();
+        auto same = mByKeyword.find(keyword);
+        if (same == mByKeyword.end())
+            return nullptr;
+        const _DISPLAY_OPTIONS_ options = KZOPPD::Options();
+        for (PointerListItr<PPDXControl> at : same->second) {
+            PPDXControl* control = *at;
+            if (!control->OkayToDisplay(options))
+                continue;
+            mCursor = ++at;
+            if (kind != nullptr)
+                *kind = control->Type();
+            return control;
+        }
+        return nullptr;
+    }
     CNTL_TYPE found = kControlPlain;
     for (PPDXControl* control = First(&found); control != nullptr; control = Next(&found)) {
         if (KeywordMatches(control->Keyword(), keyword, exact)) {

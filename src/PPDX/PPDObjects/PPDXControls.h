@@ -8,6 +8,9 @@
 #include "core/PointerList.h"
 
 #include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 class PPDXPopupControl;
 class PPDXBooleanControl;
@@ -84,4 +87,7 @@ private:
     PointerList<PPDXControl> mControls;
     PointerListItr<PPDXControl> mCursor = mControls.End();
     KindList mKinds[kKindListCount];
+    // Every control's place in the list by keyword ("" for none), in list
+    // order, so that an exact search does not walk every control.
+    std::unordered_map<std::string, std::vector<PointerListItr<PPDXControl>>> mByKeyword;
 };

@@ -8,7 +8,8 @@ PPDXGroups::~PPDXGroups() = default;
 void PPDXGroups::Add(PPDXGroup* group) {
     if (group == nullptr)
         return;
-    mGroups.PushBack(group);
+    PointerListItr<PPDXGroup> at = mGroups.InsertBefore(mGroups.End(), group);
+    mFirstByName.emplace(group->Keyword() ? group->Keyword() : "", at);
     ++mTotal;
     if (group->IsOrphan())
         ++mOrphans;
@@ -39,6 +40,18 @@ PPDXGroup* PPDXGroups::Next() {
 PPDXGroup* PPDXGroups::Find(const char* name, bool exact) {
     if (name == nullptr)
         return nullptr;
+    if (exact) {
+        // The same answer and cursor as the walk below, from the name index.
+        auto first = mFirstByName.find(name);
+        if (first == mFirstByName.end()) {
+            mCursor = mGroups.End();
+            return nullptr;
+        }
+        mCursor = first->second;
+        PPDXGroup* group = *mCursor;
+        ++mCursor;
+        return group;
+    }
     for (mCursor = mGroups.Begin(); mCursor != mGroups.End();) {
         PPDXGroup* group = *mCursor;
         ++mCursor;

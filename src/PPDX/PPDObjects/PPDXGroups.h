@@ -7,6 +7,8 @@
 #include "core/PointerList.h"
 
 #include <cstdint>
+#include <string>
+#include <unordered_map>
 
 class PPDXGroups {
 public:
@@ -38,6 +40,9 @@ private:
 
     PointerList<PPDXGroup> mGroups;
     PointerListItr<PPDXGroup> mCursor = mGroups.End();
+    // The first group of each name ("" for none), so that an exact search does
+    // not walk every group.
+    std::unordered_map<std::string, PointerListItr<PPDXGroup>> mFirstByName;
     int32_t mTotal = 0;
     int32_t mOrphans = 0;
     int32_t mHidden = 0;
