@@ -6,7 +6,9 @@
 
 #include "storage/PPDStream.h"
 
+#include <cstdint>
 #include <cstring>
+#include <string_view>
 
 namespace {
 
@@ -52,30 +54,57 @@ bool nextLine(PPDStream* source, char (&line)[PPDStream::kLineBufferSize]) {
 
 bool PPDX::NextToken(PPDStream& stream, std::string& token, const char* delimiters, bool strip) {
     token.clear();
+    // Every byte of a PPD passes through here: one bit per byte value tells
+    // whether it may end the token (a delimiter, CR or LF; never NUL).
+    uint64_t stops[4] = {0, 0, 0, 0};
+    auto setStop = [&stops](unsigned char c) { stops[c >> 6] |= uint64_t{1} << (c & 63); };
+    for (const char* d = delimiters; d && *d; ++d) {
+        setStop(static_cast<unsigned char>(*d));
+    }
+    setStop('\n');
+    setStop('\r');
+    // The token's bytes are the ones before the byte that ends it, so it is
+    // found in place and copied once.
+    const unsigned char* const start = stream.Cursor();
+    const unsigned char* const end = stream.Limit();
+    const unsigned char* p = start;
+    std::size_t count = 0;
     bool endedOnLineFeed = false;
-    while (token.size() < kMaxToken) {
-        unsigned char byte = 0;
-        if (!stream.GetChar(byte) || stream.EndOfFile()) {
+    bool pastEnd = false;
+    while (count < kMaxToken) {
+        if (p >= end) {
+            pastEnd = true;
             break;
         }
-        char c = static_cast<char>(byte);
+        const unsigned char c = *p++;
+        if (((stops[c >> 6] >> (c & 63)) & 1) == 0) {
+            ++count;
+            continue;
+        }
         if (c == '\n') {
             endedOnLineFeed = true;
             break;
         }
-        if (c == '\r' && stream.PeekChar() != '\n') {
+        // A CR ends the token unless an LF follows; then only as a delimiter.
+        if (c == '\r' && !(p < end && *p == '\n')) {
             break;
         }
-        if (delimiters && c != '\0' && std::strchr(delimiters, c)) {
+        if (std::strchr(delimiters ? delimiters : "", c) != nullptr) {
             break;
         }
-        token += c;
+        ++count;
     }
-    if (endedOnLineFeed && !token.empty() && token.back() == '\r') {
-        token.pop_back();
+    stream.Advance(static_cast<std::size_t>(p - start), pastEnd);
+    const char* stored = reinterpret_cast<const char*>(start);
+    if (endedOnLineFeed && count > 0 && stored[count - 1] == '\r') {
+        --count;
     }
     // The token is text: a NUL byte ends it.
-    token.resize(std::strlen(token.c_str()));
+    const void* nul = count > 0 ? std::memchr(stored, '\0', count) : nullptr;
+    if (nul) {
+        count = static_cast<std::size_t>(static_cast<const char*>(nul) - stored);
+    }
+    token.assign(stored, count);
     if (token.empty()) {
         return false;
     }

@@ -1,5 +1,9 @@
 #include "storage/PPDStream.h"
 
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+
 PPDStream::PPDStream() = default;
 
 PPDStream::PPDStream(const void* bytes, int32_t length) {
@@ -20,24 +24,6 @@ void PPDStream::Setup(const void* bytes, int32_t length) {
     mStatus = kGood;
 }
 
-bool PPDStream::GetChar(unsigned char& byte) {
-    if (mCursor >= mEnd) {
-        byte = 0xFF;
-        mStatus = kEndOfData;
-        return false;
-    }
-    byte = *mCursor++;
-    mStatus = kGood;
-    return true;
-}
-
-int PPDStream::PeekChar() const {
-    if (mCursor >= mEnd) {
-        return -1;
-    }
-    return static_cast<signed char>(*mCursor);
-}
-
 void PPDStream::SkipWhiteSpace() {
     while (mCursor < mEnd && (*mCursor == ' ' || *mCursor == '\t')) {
         ++mCursor;
@@ -45,29 +31,36 @@ void PPDStream::SkipWhiteSpace() {
 }
 
 PPDStream::LineEnd PPDStream::CollectLine(char* out, int room, int& stored) {
+    // Each line of a PPD passes through here: the bytes up to the next line end
+    // or stop byte are found and copied in one go.
     stored = 0;
-    for (;;) {
-        if (stored >= room) {
-            return LineEnd::Full;
+    if (room > 0 && mCursor < mEnd) {
+        const unsigned char* limit = mCursor + std::min<std::ptrdiff_t>(mEnd - mCursor, room);
+        const unsigned char* p = mCursor;
+        while (p < limit && *p != '\n' && *p != '\r' && *p != 0xFF) {
+            ++p;
         }
-        unsigned char byte;
-        if (!GetChar(byte)) {
-            return LineEnd::EndOfBlock;
-        }
-        switch (byte) {
-        case 0xFF:
-            return LineEnd::StopByte;
-        case '\n':
-            return LineEnd::Terminator;
-        case '\r':
-            if (mCursor < mEnd && *mCursor == '\n') {
-                ++mCursor;
-            }
-            return LineEnd::Terminator;
-        default:
-            out[stored++] = static_cast<char>(byte);
-        }
+        stored = static_cast<int>(p - mCursor);
+        std::memcpy(out, mCursor, static_cast<std::size_t>(stored));
+        mCursor = p;
+        mStatus = kGood;
     }
+    if (stored >= room) {
+        return LineEnd::Full;
+    }
+    if (mCursor >= mEnd) {
+        mStatus = kEndOfData;
+        return LineEnd::EndOfBlock;
+    }
+    const unsigned char byte = *mCursor++;
+    mStatus = kGood;
+    if (byte == 0xFF) {
+        return LineEnd::StopByte;
+    }
+    if (byte == '\r' && mCursor < mEnd && *mCursor == '\n') {
+        ++mCursor;
+    }
+    return LineEnd::Terminator;
 }
 
 bool PPDStream::EndedWithCRAtBlockEnd() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // A cursor over a block of bytes (not owned) that hands out bytes and lines.
@@ -33,10 +34,33 @@ public:
 
     // At the end: byte 0xFF, status end of data, false. Otherwise the next
     // byte, status good, true.
-    bool GetChar(unsigned char& byte);
+    bool GetChar(unsigned char& byte) {
+        if (mCursor >= mEnd) {
+            byte = 0xFF;
+            mStatus = kEndOfData;
+            return false;
+        }
+        byte = *mCursor++;
+        mStatus = kGood;
+        return true;
+    }
     // The next byte as a signed value (0x80 to 0xFF are negative) without
     // advancing; -1 at the end.
-    int PeekChar() const;
+    int PeekChar() const { return mCursor >= mEnd ? -1 : static_cast<signed char>(*mCursor); }
+    // The unread bytes, for readers that scan them in place. Advance consumes
+    // count of them as that many GetChar calls would; with pastEnd, a read at
+    // the end follows, and the status becomes end of data as it does there.
+    const unsigned char* Cursor() const { return mCursor; }
+    const unsigned char* Limit() const { return mEnd; }
+    void Advance(std::size_t count, bool pastEnd) {
+        mCursor += count;
+        if (pastEnd) {
+            mStatus = kEndOfData;
+        } else if (count > 0) {
+            mStatus = kGood;
+        }
+    }
+
     // Advances over spaces and tabs.
     void SkipWhiteSpace();
 
