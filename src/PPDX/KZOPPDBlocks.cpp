@@ -158,11 +158,12 @@ KZOPPD::ParseError KZOPPD::ParseChoiceBlock(const std::string& keyword,
     };
 
     std::string line;
+    std::string token;
     for (bool ended = false; !ended;) {
         if (!ReadLine(line))
             return std::make_unique<PPDXErrorObj>(kPPDXErrChoiceBlock, keyword.c_str(), true);
         PPDStream stream = streamOver(line);
-        for (std::string token; !ended && NextToken(stream, token, ":", true);) {
+        while (!ended && NextToken(stream, token, ":", true)) {
             if (endsOptionBlock(token)) {
                 ended = true;
             } else if (token == "*OrderDependency") {
@@ -216,15 +217,14 @@ KZOPPD::ParseError KZOPPD::ParseChoiceBlock(const std::string& keyword,
     const bool installable =
         group && group->Keyword() && std::string_view(group->Keyword()) == kInstallableGroupName;
 
-    std::vector<std::string> optionKeywords;
-    for (const _PopupItem& item : items)
-        optionKeywords.emplace_back(static_cast<const char*>(item.mKeyword));
     auto control = std::make_unique<PPDXPopupControl>(
         keyword.c_str(), std::move(translation), std::move(flags), true, multiple, installable,
         std::move(items), defaultKeyword ? defaultKeyword->c_str() : nullptr, mConstraints.get());
+    // The model owns the control from here on; its items are the block's options.
+    const PPDXPopupControl* made = control.get();
     SetupControl(group, std::move(control), true);
-    for (const std::string& option : optionKeywords)
-        mConstraints->KVSInsert(keyword.c_str(), option.c_str());
+    for (const _PopupItem& item : made->Items())
+        mConstraints->KVSInsert(keyword.c_str(), item.mKeyword);
     return nullptr;
 }
 
