@@ -5,7 +5,7 @@
 // and its plain twin (the same options without the vendor's lines) and measures
 // a KZOPPD built from the vendor file and libcups's ppdOpenFile, ppdMarkDefaults
 // and ppdClose on the twin. After the run it prints each size's ratio and the
-// growth from 1 MB to 5 MB.
+// growth from 1 MB to 5 MB (from the medians when run with repetitions).
 
 #include "PPDX/KZOPPD.h"
 
@@ -201,9 +201,16 @@ constexpr int64_t kSizes[] = {100 * 1024, 1024 * 1024, 5 * 1024 * 1024};
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                mTimes[run.benchmark_name()] = run.GetAdjustedRealTime();
+        // With repetitions the median stands for the size; without, the run.
+        for (const Run& run : runs) {
+            if (run.error_occurred)
+                continue;
+            const std::string name = run.run_name.str();
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+                mMedians[name] = run.GetAdjustedRealTime();
+            else if (run.run_type == Run::RT_Iteration)
+                mTimes[name] = run.GetAdjustedRealTime();
+        }
         ConsoleReporter::ReportRuns(runs);
     }
 
@@ -225,11 +232,15 @@ public:
 
 private:
     double Time(const char* name, int64_t size) const {
-        auto found = mTimes.find(std::string(name) + "/" + std::to_string(size));
+        const std::string key = std::string(name) + "/" + std::to_string(size);
+        if (auto median = mMedians.find(key); median != mMedians.end())
+            return median->second;
+        auto found = mTimes.find(key);
         return found == mTimes.end() ? 0 : found->second;
     }
 
     std::map<std::string, double> mTimes;
+    std::map<std::string, double> mMedians;
 };
 
 } // namespace
