@@ -30,11 +30,21 @@ int PPDXControls::KindIndexOf(CNTL_TYPE type) {
     }
 }
 
+void PPDXControls::Index(PointerListItr<PPDXControl> at) {
+    PPDXControl* control = *at;
+    auto [places, added] = mByKeyword.try_emplace(control->Keyword() ? control->Keyword() : "");
+    if (added)
+        places->second.first = at;
+    else
+        places->second.more.push_back(at);
+}
+
 bool PPDXControls::Add(PPDXControl* control) {
     if (control == nullptr)
         return false;
     PointerListItr<PPDXControl> at = mControls.InsertBefore(mControls.End(), control);
-    mByKeyword[control->Keyword() ? control->Keyword() : ""].push_back(at);
+    if (mIndexed)
+        Index(at);
     int index = KindIndexOf(control->Type());
     if (index < 0)
         return false;
@@ -72,20 +82,30 @@ PPDXControl* PPDXControls::Find(const char* keyword, CNTL_TYPE* kind, bool exact
         return nullptr;
     if (exact) {
         // The same answer and cursor as the walk below, from the keyword index.
+        if (!mIndexed) {
+            for (PointerListItr<PPDXControl> at = mControls.Begin(); at != mControls.End(); ++at)
+                Index(at);
+            mIndexed = true;
+        }
         mCursor = mControls.End();
         auto same = mByKeyword.find(keyword);
         if (same == mByKeyword.end())
             return nullptr;
         const _DISPLAY_OPTIONS_ options = KZOPPD::Options();
-        for (PointerListItr<PPDXControl> at : same->second) {
+        auto shown = [&](PointerListItr<PPDXControl> at) {
             PPDXControl* control = *at;
             if (!control->OkayToDisplay(options))
-                continue;
+                return static_cast<PPDXControl*>(nullptr);
             mCursor = ++at;
             if (kind != nullptr)
                 *kind = control->Type();
             return control;
-        }
+        };
+        if (PPDXControl* control = shown(same->second.first))
+            return control;
+        for (PointerListItr<PPDXControl> at : same->second.more)
+            if (PPDXControl* control = shown(at))
+                return control;
         return nullptr;
     }
     CNTL_TYPE found = kControlPlain;

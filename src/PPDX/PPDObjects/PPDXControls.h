@@ -89,5 +89,15 @@ private:
     KindList mKinds[kKindListCount];
     // Every control's place in the list by keyword ("" for none), in list
     // order, so that an exact search does not walk every control.
-    std::unordered_map<std::string, std::vector<PointerListItr<PPDXControl>>> mByKeyword;
+    // A keyword almost always names one control: the first place is held
+    // inline, any further ones beside it.
+    struct Places {
+        PointerListItr<PPDXControl> first;
+        std::vector<PointerListItr<PPDXControl>> more;
+    };
+    std::unordered_map<std::string, Places> mByKeyword;
+    // The index is built on the first exact search: most collections (a
+    // roll-down's) are never searched.
+    bool mIndexed = false;
+    void Index(PointerListItr<PPDXControl> at);
 };
