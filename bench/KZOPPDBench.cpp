@@ -34,18 +34,18 @@ void appendOption(int n, std::string& vendor, std::string& plain) {
     const std::string rollDown = "FPRoll" + std::to_string(n / kOptionsPerRollDown);
 
     std::string block;
-    block += "*OpenUI " + key + "/Option <28>" + std::to_string(n) + "<29> Caf<E9>: PickOne\n";
+    block += "*OpenUI " + key + "/Option <28>" + std::to_string(n) + "<29>: PickOne\n";
     block += "*OrderDependency: " + std::to_string(10 + n % 50) + " AnySetup " + key + "\n";
-    block += "*Default" + bare + ": Choice" + std::to_string(n % kChoices) + "\n";
+    block += "*Default" + bare + ": C" + std::to_string(n % kChoices) + "\n";
     for (int c = 0; c < kChoices; ++c) {
-        const std::string choice = "Choice" + std::to_string(c);
-        block += key + " " + choice + "/Choice " + std::to_string(c) + " <B0>: ";
-        if (c == kChoices - 1) {
+        const std::string choice = "C" + std::to_string(c);
+        block += key + " " + choice + "/C<B0>" + std::to_string(c) + ": ";
+        if (c == kChoices - 1 && n % 4 == 0) {
             // Some code spans lines, as real feature code does.
-            block += "\"\n  userdict /XJXKZOsetpageproperties known\n  { << /" + bare + " (" +
-                     choice + ") >> XJXKZOsetpageproperties } if\"\n*End\n";
+            block += "\"\n  userdict /XJXKZOset known\n  { << /K " + std::to_string(c) +
+                     " >> XJXKZOset } if\"\n*End\n";
         } else {
-            block += "\"<</" + bare + " " + std::to_string(c) + ">> setpagedevice\"\n";
+            block += "\"/K " + std::to_string(c) + " def\"\n";
         }
     }
     block += "*CloseUI: " + key + "\n";
@@ -60,8 +60,8 @@ void appendOption(int n, std::string& vendor, std::string& plain) {
 void appendConstraints(int n, int options, std::string& text) {
     const std::string key = "*KZOpt" + std::to_string(n);
     const std::string other = "*KZOpt" + std::to_string((n + 1) % options);
-    text += "*UIConstraints: " + key + " Choice1 " + other + " Choice2\n";
-    text += "*UIConstraints: " + other + " Choice2 " + key + " Choice1\n";
+    text += "*UIConstraints: " + key + " C1 " + other + " C2\n";
+    text += "*UIConstraints: " + other + " C2 " + key + " C1\n";
 }
 
 const char* kHeader = "*PPD-Adobe: \"4.3\"\n"
@@ -96,7 +96,7 @@ GeneratedPair generate(std::size_t targetBytes) {
     pair.plain = kHeader;
 
     // About 2 options per KB once the hierarchy and constraints are added.
-    const int options = static_cast<int>(targetBytes / 512);
+    const int options = static_cast<int>(targetBytes / 256);
     const int rollDowns = (options + kOptionsPerRollDown - 1) / kOptionsPerRollDown;
     const int pages = (rollDowns + 9) / 10;
     for (int p = 0; p < pages; ++p) {

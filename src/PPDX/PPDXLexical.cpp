@@ -227,6 +227,20 @@ int PPDX::GetPostscriptString(PPDStream& stream, std::string& code, int size) {
     if (!opened) {
         return 0;
     }
+    // Most values close on their keyword line: take them in one piece.
+    {
+        const unsigned char* const start = stream.Cursor();
+        const unsigned char* p = start;
+        while (p < stream.Limit() && *p != '"' && *p != '\n' && *p != '\r') {
+            ++p;
+        }
+        const auto length = static_cast<std::size_t>(p - start);
+        if (p < stream.Limit() && *p == '"' && length <= limit) {
+            code.assign(reinterpret_cast<const char*>(start), length);
+            stream.Advance(length + 1, false);
+            return code.empty() ? 0 : finish();
+        }
+    }
     while (nextOnLine(stream, c)) {
         if (c == '"') {
             return code.empty() ? 0 : finish();
