@@ -124,6 +124,35 @@ TEST_F(ControlsTest, FindSeesOnlyShownControlsWhileKindSearchesSeeAll) {
     EXPECT_EQ(KZOPPD::Options(), kDisplayDefault);
 }
 
+TEST_F(ControlsTest, ExactSearchAnswersTheFirstShownOfTheSameKeywordAndMovesTheCursor) {
+    DisplayOptionsScope scope(kDisplayDefault);
+    PPDXControls* controls = model.GetControls();
+    // "*A" is shown and searched once, so the index exists before the next adds.
+    ASSERT_NE(controls->Find("*A"), nullptr);
+    auto* hidden = model.AddControl(
+        std::make_unique<PPDXPopupControl>("*Twin", U("T1"), PPDXControlFlags{}, false, false,
+                                           false, items({"x"}), "x", model.GetUIConstraints()));
+    auto* shown = model.AddControl(
+        std::make_unique<PPDXPopupControl>("*Twin", U("T2"), PPDXControlFlags{}, true, false, false,
+                                           items({"x"}), "x", model.GetUIConstraints()));
+    shown->SetParent(rollDown);
+    hidden->SetParent(rollDown);
+    auto* after = model.AddControl(
+        std::make_unique<PPDXPopupControl>("*After", U("After"), PPDXControlFlags{}, true, false,
+                                           false, items({"x"}), "x", model.GetUIConstraints()));
+    after->SetParent(rollDown);
+
+    EXPECT_EQ(controls->Find("*Twin"), shown);
+    EXPECT_EQ(controls->Next(), after); // the walk goes on after the control found
+    EXPECT_EQ(controls->Find("*NoSuch"), nullptr);
+    EXPECT_EQ(controls->Next(), nullptr); // a failed search leaves the walk at its end
+    {
+        DisplayOptionsScope everything(kDisplayEverything);
+        EXPECT_EQ(controls->Find("*Twin"), hidden);
+        EXPECT_EQ(controls->Next(), shown);
+    }
+}
+
 TEST_F(ControlsTest, InexactSearchMatchesContainedTextCaseSensitively) {
     auto* duplex = model.AddControl(std::make_unique<PPDXPopupControl>(
         "*KZDuplex", U("Duplex"), PPDXControlFlags{}, true, false, false, items({"None"}), "None",
