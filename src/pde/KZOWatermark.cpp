@@ -1,5 +1,7 @@
 #include "pde/KZOWatermark.h"
 
+#include "pde/WideText.h"
+
 #include "platform/foundation/TextEncoding.h"
 #include "platform/foundation/Utf.h"
 
@@ -90,25 +92,8 @@ std::string encodeForPrinter(const std::string& text, platform::TextEncoding enc
 
 } // namespace
 
-std::string_view utf8Prefix(std::string_view text, std::size_t limit) {
-    if (text.size() <= limit) {
-        return text;
-    }
-    std::size_t end = limit;
-    // Step back over continuation bytes to the lead byte of the cut character; if
-    // that character would not fit whole, it is left out.
-    std::size_t lead = end;
-    while (lead > 0 && end - lead < 3 && (static_cast<unsigned char>(text[lead]) & 0xC0) == 0x80) {
-        --lead;
-    }
-    if ((static_cast<unsigned char>(text[lead]) & 0xC0) != 0x80) {
-        end = lead;
-    }
-    return text.substr(0, end);
-}
-
 KZOWatermark::KZOWatermark(std::string_view definition)
-    : mDefinition(utf8Prefix(definition, kDefinitionLimit)) {
+    : mDefinition(Utf8Prefix(definition, kDefinitionLimit)) {
     std::string_view rest = mDefinition;
     std::vector<std::string_view> fields;
     // Fields 1 to 13 end at a comma; the text is whatever follows.
@@ -139,8 +124,8 @@ KZOWatermark::KZOWatermark(std::string_view definition)
     mFirstPageOnly = field(kFieldFirstPageOnly) == "1";
     mAngle = readNumber(field(kFieldAngle));
     mFontSize = readNumber(field(kFieldFontSize));
-    mFontName = utf8Prefix(field(kFieldFontName), kFontNameLimit);
-    mText = utf8Prefix(text, kTextLimit);
+    mFontName = Utf8Prefix(field(kFieldFontName), kFontNameLimit);
+    mText = Utf8Prefix(text, kTextLimit);
 }
 
 void KZOWatermark::SetFirstPageOnly(std::wstring_view text) {

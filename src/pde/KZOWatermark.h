@@ -65,7 +65,3 @@ private:
     std::string mFontName;
     std::string mText;
 };
-
-// The first at most limit bytes of text, shortened further so that it does not
-// end inside a UTF-8 sequence.
-std::string_view utf8Prefix(std::string_view text, std::size_t limit);

@@ -76,8 +76,12 @@ std::wstring Utf8ToWide(std::string_view bytes) {
 std::string_view Utf8Prefix(std::string_view text, std::size_t limit) {
     if (text.size() <= limit)
         return text;
-    std::size_t end = limit;
-    while (end > 0 && isContinuation(static_cast<unsigned char>(text[end])))
-        --end;
+    // Step back over at most three continuation bytes to the lead byte of the cut
+    // character, which is left out as it does not fit whole. Bytes that are no
+    // UTF-8 sequence are cut where the limit falls.
+    std::size_t lead = limit;
+    while (lead > 0 && limit - lead < 3 && isContinuation(static_cast<unsigned char>(text[lead])))
+        --lead;
+    const std::size_t end = isContinuation(static_cast<unsigned char>(text[lead])) ? limit : lead;
     return text.substr(0, end);
 }

@@ -6,6 +6,7 @@
 
 #include "pde/JobTicket.h"
 #include "pde/PDESession.h"
+#include "pde/WideText.h"
 #include "pde/WorkflowClientLibrary.h"
 
 #include "PPDX/KZOPPD.h"
@@ -78,17 +79,6 @@ std::optional<std::string> readOption(PPDXControls& controls, const char* keywor
     return text;
 }
 
-// text cut to at most limit bytes without splitting a UTF-8 character.
-std::string cutUtf8(std::string text, std::size_t limit) {
-    if (text.size() <= limit)
-        return text;
-    std::size_t end = limit;
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
-        --end;
-    text.resize(end);
-    return text;
-}
-
 // The job's name from the session's print settings as UTF-8, at most
 // kJobNameLimit bytes; empty when the ticket or the item is missing.
 std::string jobName(const platform::PrintSession* session) {
@@ -98,7 +88,7 @@ std::string jobName(const platform::PrintSession* session) {
     platform::StringRef name;
     if (printSettings->getString(kJobNameKey, name) != 0 || !name)
         return {};
-    return cutUtf8(name->utf8(), kJobNameLimit);
+    return std::string(Utf8Prefix(name->utf8(), kJobNameLimit));
 }
 
 // Sets the option keyword, when the model has it, to value.

@@ -1,4 +1,5 @@
 #include "pde/KZOWatermark.h"
+#include "pde/WideText.h"
 
 #include <gtest/gtest.h>
 
@@ -122,15 +123,15 @@ TEST(KZOWatermarkTest, FieldLimitsCutAtCharacterBoundaries) {
 TEST(KZOWatermarkTest, Utf8PrefixNeverEndsInsideACharacter) {
     const std::string euro = "\xE2\x82\xAC";     // three bytes
     const std::string clef = "\xF0\x9D\x84\x9E"; // four bytes
-    EXPECT_EQ(utf8Prefix("abc", 5), "abc");
-    EXPECT_EQ(utf8Prefix("abc", 2), "ab");
-    EXPECT_EQ(utf8Prefix("a" + euro, 1), "a");
-    EXPECT_EQ(utf8Prefix("a" + euro, 2), "a");
-    EXPECT_EQ(utf8Prefix("a" + euro, 3), "a");
-    EXPECT_EQ(utf8Prefix("a" + euro + "b", 4), "a" + euro);
-    EXPECT_EQ(utf8Prefix(clef + "b", 3), "");
-    EXPECT_EQ(utf8Prefix(clef + "b", 4), clef);
-    EXPECT_EQ(utf8Prefix(euro, 0), "");
+    EXPECT_EQ(Utf8Prefix("abc", 5), "abc");
+    EXPECT_EQ(Utf8Prefix("abc", 2), "ab");
+    EXPECT_EQ(Utf8Prefix("a" + euro, 1), "a");
+    EXPECT_EQ(Utf8Prefix("a" + euro, 2), "a");
+    EXPECT_EQ(Utf8Prefix("a" + euro, 3), "a");
+    EXPECT_EQ(Utf8Prefix("a" + euro + "b", 4), "a" + euro);
+    EXPECT_EQ(Utf8Prefix(clef + "b", 3), "");
+    EXPECT_EQ(Utf8Prefix(clef + "b", 4), clef);
+    EXPECT_EQ(Utf8Prefix(euro, 0), "");
 }
 
 TEST(KZOWatermarkTest, FirstPageOnlyIsSetExactlyByTrue) {
