@@ -5,6 +5,8 @@
 #include "pde/PDEIdentity.h"
 #include "pde/PostScriptDataFile.h"
 
+#include "MadeDataFiles.h"
+
 #include "platform/foundation/String.h"
 #include "platform/printing/Ticket.h"
 
@@ -67,15 +69,11 @@ protected:
             run.out.append(chunk, n);
         const int status = pclose(pipe);
         run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        RememberDataFilesIn(run.out, mMade);
         return run;
     }
 
-    Json Answer(const RunResult& run) {
-        Json answer = Json::parse(run.out);
-        if (answer["psDataFile"].is_string())
-            mMade.push_back(answer["psDataFile"]);
-        return answer;
-    }
+    static Json Answer(const RunResult& run) { return Json::parse(run.out); }
 
     static std::string Fixture(const std::string& name) {
         return std::string(KZO_FIXTURES_DIR) + "/" + name;

@@ -5,6 +5,8 @@
 
 #include "pde/PostScriptDataFile.h"
 
+#include "MadeDataFiles.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -87,11 +89,11 @@ protected:
         job.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         std::ifstream err(mHome + "/stderr", std::ios::binary);
         job.err.assign(std::istreambuf_iterator<char>(err), {});
+        RememberDataFilesIn(job.out, mMade);
 
         const Json answer = Json::parse(job.out, nullptr, false);
         if (!answer.is_object() || !answer["psDataFile"].is_string())
             return job;
-        mMade.push_back(answer["psDataFile"]);
         std::string error;
         EXPECT_TRUE(ReadPostScriptDataFile(answer["psDataFile"], job.blocks, error)) << error;
         return job;
