@@ -95,6 +95,7 @@ int UAL_PackAndEncrypt(const char* userName, const char* password, const char* d
     assert(size_t(current - record.data()) == n);
 
     uint32_t digest[5];
+    static_assert(sizeof digest == kDigestSize);
     SHA1 sha;
     sha.Input(record.data(), n);
     if (!sha.Result(digest))

@@ -52,7 +52,8 @@ TEST(CString, AssigningItsOwnBufferLeavesItUnchanged) {
     const char* before = s;
     s = static_cast<const char*>(s);
     s.SetBuffer(s);
-    s = s;
+    const CString& self = s;
+    s = self;
     EXPECT_EQ(static_cast<const char*>(s), before);
     EXPECT_STREQ(s, "Letter");
     EXPECT_EQ(s.Size(), 6);
