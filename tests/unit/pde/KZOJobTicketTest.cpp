@@ -149,6 +149,7 @@ TEST_F(KZOJobTicketTest, SaveAfterAddingNothingWritesNoFileAndChangesNoItem) {
     EXPECT_EQ(job.GetCount(), 0);
     EXPECT_EQ(job.GetPairList()->count(), 0u);
     EXPECT_TRUE(job.Save(kClient));
+    track(job);
     EXPECT_TRUE(job.GetDataFilePath().empty());
     StringRef recorded;
     ASSERT_EQ(mSettings->getString(kKey->utf8(), recorded), 0);

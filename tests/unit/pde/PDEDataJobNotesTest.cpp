@@ -118,6 +118,9 @@ TEST_F(JobNotesInJobDataTest, MissingKeyMaterialFailsTheCommit) {
     ::testing::internal::CaptureStderr();
     ::testing::internal::CaptureStdout();
     const int32_t status = CommitJob(data, jobTicket, mClient);
+    // Should the commit write a data file after all, the test still removes it.
+    if (!jobTicket.GetDataFilePath().empty())
+        mMade.push_back(jobTicket.GetDataFilePath());
     const std::string printed =
         ::testing::internal::GetCapturedStdout() + ::testing::internal::GetCapturedStderr();
     SetSecurityKeySource(std::move(previous));
