@@ -6,6 +6,7 @@
 #include "pde/PostScriptDataFile.h"
 
 #include "MadeDataFiles.h"
+#include "ToolRun.h"
 
 #include "platform/foundation/String.h"
 #include "platform/printing/Ticket.h"
@@ -27,18 +28,6 @@ namespace {
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
 
-struct RunResult {
-    int status = -1;
-    std::string out;
-};
-
-std::string Quoted(const std::string& text) {
-    std::string quoted = "'";
-    for (char c : text)
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
 class KzojobMakeTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -54,30 +43,17 @@ protected:
     }
 
     // Runs kzojob make with HOME set to the test's own folder.
-    RunResult Make(const std::vector<std::string>& args) {
-        std::string command = mEnvironment + "HOME=" + Quoted(mHome) + " " +
-                              Quoted(std::string(KZO_BINARY_DIR) + "/tools/kzojob") + " make";
+    ToolRun Make(const std::vector<std::string>& args) {
+        std::string command =
+            mEnvironment + "HOME=" + ShellQuoted(mHome) + " " + ToolCommand("kzojob") + " make";
         for (const std::string& arg : args)
-            command += " " + Quoted(arg);
-        command += " 2>/dev/null";
-        RunResult run;
-        FILE* pipe = popen(command.c_str(), "r");
-        if (!pipe)
-            return run;
-        char chunk[4096];
-        for (std::size_t n; (n = fread(chunk, 1, sizeof chunk, pipe)) > 0;)
-            run.out.append(chunk, n);
-        const int status = pclose(pipe);
-        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            command += " " + ShellQuoted(arg);
+        ToolRun run = RunCommand(command + " 2>/dev/null");
         RememberDataFilesIn(run.out, mMade);
         return run;
     }
 
-    static Json Answer(const RunResult& run) { return Json::parse(run.out); }
-
-    static std::string Fixture(const std::string& name) {
-        return std::string(KZO_FIXTURES_DIR) + "/" + name;
-    }
+    static Json Answer(const ToolRun& run) { return Json::parse(run.out); }
 
     std::string mHome;
     std::string mTicket;
@@ -93,7 +69,7 @@ TEST_F(KzojobMakeTest, KeyMaterialComesFromTheBuiltBundleUnlessSettingsAreNamed)
     const std::string sample = std::string(KZO_SOURCE_DIR) + "/samples/ppd/KZOCS900.ppd";
     const std::vector<std::string> args = {"--ppd", sample, "--set", "*Notes1=Hello"};
 
-    const RunResult run = Make(args);
+    const ToolRun run = Make(args);
     ASSERT_EQ(run.status, 0) << run.out;
     const Json answer = Answer(run);
     ASSERT_TRUE(answer["psDataFile"].is_string()) << run.out;
@@ -108,16 +84,16 @@ TEST_F(KzojobMakeTest, KeyMaterialComesFromTheBuiltBundleUnlessSettingsAreNamed)
     }
     EXPECT_TRUE(protectedNote);
 
-    mEnvironment = "KZOPDE_SETTINGS=" + Quoted(mHome + "/missing.plist") + " ";
-    const RunResult refused = Make(args);
+    mEnvironment = "KZOPDE_SETTINGS=" + ShellQuoted(mHome + "/missing.plist") + " ";
+    const ToolRun refused = Make(args);
     EXPECT_NE(refused.status, 0);
     EXPECT_EQ(Answer(refused)["status"], -43) << refused.out;
 }
 
 TEST_F(KzojobMakeTest, CommitWritesTheDataFileAndKeepsTheSettingsInTheTicketFile) {
-    const RunResult run = Make({"--ppd", Fixture("job-data-plain-options.ppd"), "--settings",
-                                mTicket, "--orientation", "2", "--layout", "1x1",
-                                "--select-watermark", "3", "--set", "*KZDuplex=DuplexTumble"});
+    const ToolRun run = Make({"--ppd", Fixture("job-data-plain-options.ppd"), "--settings", mTicket,
+                              "--orientation", "2", "--layout", "1x1", "--select-watermark", "3",
+                              "--set", "*KZDuplex=DuplexTumble"});
     ASSERT_EQ(run.status, 0) << run.out;
     const Json answer = Answer(run);
     EXPECT_EQ(answer["status"], 0);
@@ -162,8 +138,8 @@ TEST_F(KzojobMakeTest, CommitWritesTheDataFileAndKeepsTheSettingsInTheTicketFile
 
     // The next run restores the option values and the selection from the ticket
     // and keeps them.
-    const RunResult again = Make({"--ppd", Fixture("job-data-plain-options.ppd"), "--settings",
-                                  mTicket, "--orientation", "1", "--layout", "1x1"});
+    const ToolRun again = Make({"--ppd", Fixture("job-data-plain-options.ppd"), "--settings",
+                                mTicket, "--orientation", "1", "--layout", "1x1"});
     ASSERT_EQ(again.status, 0) << again.out;
     const Json second = Answer(again);
     EXPECT_NE(second["psDataFile"], answer["psDataFile"]);
@@ -195,7 +171,7 @@ TEST_F(KzojobMakeTest, ArgumentsAndFilesItCannotUseAreRefusedWithoutWriting) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const RunResult run = Make(c.args);
+        const ToolRun run = Make(c.args);
         EXPECT_EQ(run.status, 2);
         EXPECT_TRUE(run.out.empty()) << run.out;
     }

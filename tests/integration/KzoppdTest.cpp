@@ -1,6 +1,8 @@
 // kzoppd run as a separate process on the parser's fixtures: the JSON of
 // `dump` and the report and exit status of `lint`.
 
+#include "ToolRun.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -13,42 +15,16 @@ namespace {
 
 using Json = nlohmann::json;
 
-struct RunResult {
-    int status = -1;
-    std::string out;
-};
-
-std::string Fixture(const std::string& name) {
-    return std::string(KZO_FIXTURES_DIR) + "/" + name;
-}
-
-std::string Quoted(const std::string& text) {
-    std::string quoted = "'";
-    for (char c : text)
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
-RunResult Kzoppd(const std::vector<std::string>& args) {
-    std::string command = Quoted(std::string(KZO_BINARY_DIR) + "/tools/kzoppd");
+ToolRun Kzoppd(const std::vector<std::string>& args) {
+    std::string command = ToolCommand("kzoppd");
     for (const std::string& arg : args)
-        command += " " + Quoted(arg);
-    command += " 2>/dev/null";
-    RunResult run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return run;
-    char chunk[4096];
-    for (std::size_t n; (n = fread(chunk, 1, sizeof chunk, pipe)) > 0;)
-        run.out.append(chunk, n);
-    const int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+        command += " " + ShellQuoted(arg);
+    return RunCommand(command + " 2>/dev/null");
 }
 
 Json Dump(std::vector<std::string> args) {
     args.insert(args.begin(), "dump");
-    RunResult run = Kzoppd(args);
+    ToolRun run = Kzoppd(args);
     EXPECT_EQ(run.status, 0) << run.out;
     return Json::parse(run.out);
 }
@@ -194,7 +170,7 @@ TEST(KzoppdDump, ErrorsCarryCodeKeywordAndDescription) {
 }
 
 TEST(KzoppdLint, ListsEveryErrorAndFailsOnAnInvalidPPD) {
-    RunResult run = Kzoppd({"lint", Fixture("openuikzo-unterminated.ppd")});
+    ToolRun run = Kzoppd({"lint", Fixture("openuikzo-unterminated.ppd")});
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.out.find("error 34 (not fatal) *KZInternal: "), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("error 10 (fatal) *KZInternal: "), std::string::npos) << run.out;

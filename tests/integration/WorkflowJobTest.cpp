@@ -6,6 +6,7 @@
 #include "pde/PostScriptDataFile.h"
 
 #include "MadeDataFiles.h"
+#include "ToolRun.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -25,17 +26,6 @@ using Names = std::vector<std::string>;
 
 // The password the fixture's printer is set up with.
 const std::string kPassword = "Xq7-secret-pw";
-
-std::string Quoted(const std::string& text) {
-    std::string quoted = "'";
-    for (char c : text)
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
-std::string Fixture(const std::string& name) {
-    return std::string(KZO_FIXTURES_DIR) + "/" + name;
-}
 
 std::string IdentifierBlock(const std::string& keyword, const std::string& identifier) {
     return "%%BeginFeature: " + keyword + " " + identifier + "\n/" + keyword.substr(1) + " " +
@@ -74,19 +64,15 @@ protected:
     // settings file of the test's own folder, and reads its data file back.
     Job Make(const std::string& ppd) {
         const std::string command =
-            "HOME=" + Quoted(mHome) + " KZOPDE_SETTINGS=" + Quoted(mHome + "/Settings.plist") +
-            " " + Quoted(std::string(KZO_BINARY_DIR) + "/tools/kzojob") + " make --ppd " +
-            Quoted(Fixture(ppd)) + " --job-name 'Spring brochure' --settings " +
-            Quoted(TicketFile()) + " 2>" + Quoted(mHome + "/stderr");
+            "HOME=" + ShellQuoted(mHome) +
+            " KZOPDE_SETTINGS=" + ShellQuoted(mHome + "/Settings.plist") + " " +
+            ToolCommand("kzojob") + " make --ppd " + ShellQuoted(Fixture(ppd)) +
+            " --job-name 'Spring brochure' --settings " + ShellQuoted(TicketFile()) + " 2>" +
+            ShellQuoted(mHome + "/stderr");
         Job job;
-        FILE* pipe = popen(command.c_str(), "r");
-        if (!pipe)
-            return job;
-        char chunk[4096];
-        for (std::size_t n; (n = fread(chunk, 1, sizeof chunk, pipe)) > 0;)
-            job.out.append(chunk, n);
-        const int status = pclose(pipe);
-        job.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        const ToolRun run = RunCommand(command);
+        job.out = run.out;
+        job.status = run.status;
         std::ifstream err(mHome + "/stderr", std::ios::binary);
         job.err.assign(std::istreambuf_iterator<char>(err), {});
         RememberDataFilesIn(job.out, mMade);
