@@ -53,16 +53,14 @@ bool nextLine(PPDStream* source, char (&line)[PPDStream::kLineBufferSize]) {
 } // namespace
 
 bool PPDX::NextToken(PPDStream& stream, std::string& token, const char* delimiters, bool strip) {
-    token.clear();
-    // Every byte of a PPD passes through here: one bit per byte value tells
+    // Every byte of a PPD passes through here: one entry per byte value tells
     // whether it may end the token (a delimiter, CR or LF; never NUL).
-    uint64_t stops[4] = {0, 0, 0, 0};
-    auto setStop = [&stops](unsigned char c) { stops[c >> 6] |= uint64_t{1} << (c & 63); };
+    bool stops[256] = {};
     for (const char* d = delimiters; d && *d; ++d) {
-        setStop(static_cast<unsigned char>(*d));
+        stops[static_cast<unsigned char>(*d)] = true;
     }
-    setStop('\n');
-    setStop('\r');
+    stops[static_cast<unsigned char>('\n')] = true;
+    stops[static_cast<unsigned char>('\r')] = true;
     // The token's bytes are the ones before the byte that ends it, so it is
     // found in place and copied once.
     const unsigned char* const start = stream.Cursor();
@@ -72,15 +70,23 @@ bool PPDX::NextToken(PPDStream& stream, std::string& token, const char* delimite
     bool endedOnLineFeed = false;
     bool pastEnd = false;
     while (count < kMaxToken) {
+        // Runs of ordinary bytes are skipped without the per-byte checks below.
+        const unsigned char* const run = p;
+        const std::size_t room = kMaxToken - count;
+        const unsigned char* const runEnd =
+            static_cast<std::size_t>(end - p) > room ? p + room : end;
+        while (p < runEnd && !stops[*p]) {
+            ++p;
+        }
+        count += static_cast<std::size_t>(p - run);
+        if (count >= kMaxToken) {
+            break;
+        }
         if (p >= end) {
             pastEnd = true;
             break;
         }
         const unsigned char c = *p++;
-        if (((stops[c >> 6] >> (c & 63)) & 1) == 0) {
-            ++count;
-            continue;
-        }
         if (c == '\n') {
             endedOnLineFeed = true;
             break;
@@ -104,16 +110,21 @@ bool PPDX::NextToken(PPDStream& stream, std::string& token, const char* delimite
     if (nul) {
         count = static_cast<std::size_t>(static_cast<const char*>(nul) - stored);
     }
-    token.assign(stored, count);
-    if (token.empty()) {
+    if (count == 0) {
+        token.clear();
         return false;
     }
+    // Stripping still answers true for a token of blanks only (now empty).
+    std::size_t first = 0;
     if (strip) {
-        StripLeadingWhiteSpace(token);
-        while (!token.empty() && isBlank(token.back())) {
-            token.pop_back();
+        while (first < count && isBlank(stored[first])) {
+            ++first;
+        }
+        while (count > first && isBlank(stored[count - 1])) {
+            --count;
         }
     }
+    token.assign(stored + first, count - first);
     return true;
 }
 

@@ -36,9 +36,14 @@ PPDStream::LineEnd PPDStream::CollectLine(char* out, int room, int& stored) {
     stored = 0;
     if (room > 0 && mCursor < mEnd) {
         const unsigned char* limit = mCursor + std::min<std::ptrdiff_t>(mEnd - mCursor, room);
-        const unsigned char* p = mCursor;
-        while (p < limit && *p != '\n' && *p != '\r' && *p != 0xFF) {
-            ++p;
+        // The line ends at the first LF, CR or 0xFF: each search only looks
+        // before the nearest end found so far.
+        const unsigned char* p = limit;
+        for (const int stop : {int{'\n'}, int{'\r'}, 0xFF}) {
+            if (const void* found =
+                    std::memchr(mCursor, stop, static_cast<std::size_t>(p - mCursor))) {
+                p = static_cast<const unsigned char*>(found);
+            }
         }
         stored = static_cast<int>(p - mCursor);
         std::memcpy(out, mCursor, static_cast<std::size_t>(stored));
