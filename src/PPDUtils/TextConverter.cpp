@@ -141,7 +141,9 @@ platform::StringRef TextConverter::ConvertToCFString(const char* text) {
         return platform::String::create();
     }
     try {
-        std::string bytes;
+        // Every translation of a document passes through here: the buffer for
+        // the decoded bytes is kept from call to call.
+        thread_local std::string bytes;
         DehexBufferFill(text, bytes);
         // A decoded 0 byte ends the text.
         bytes.resize(std::min(bytes.size(), bytes.find('\0')));

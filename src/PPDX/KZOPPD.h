@@ -219,6 +219,10 @@ private:
     bool ReadLine(std::string& line);
     // Hands line back: the next ReadLine answers it again.
     void UnreadLine(std::string line) { mUnreadLine = std::move(line); }
+    // The translation of a choice item decoded by the text converter (which must
+    // exist). Choice names repeat from option to option ("On", "Off", sizes), and
+    // the strings are immutable, so equal texts share one decoded string.
+    platform::StringRef ChoiceTranslation(const std::string& text);
     // The translation of an element: text decoded by the text converter, or,
     // when there is no converter yet or no text, the keyword without its asterisk.
     platform::StringRef Translation(const std::optional<std::string>& text,
@@ -244,6 +248,14 @@ private:
     PPDXRollDown* mInstallableRollDown = nullptr;
     // A line looked at and handed back, which the next ReadLine answers.
     std::optional<std::string> mUnreadLine;
+    // The items of the choice block being read; reused from block to block so
+    // that each control gets its item list in a single allocation.
+    PopupItemList mChoiceItems;
+    // Decoded choice translations by their text, for the converter and input
+    // encoding they were decoded with.
+    std::unordered_map<std::string, platform::StringRef> mChoiceTranslations;
+    const TextConverter* mChoiceTranslationsConverter = nullptr;
+    PPDTextEncoding mChoiceTranslationsEncoding = kPPDEncodingUnknown;
     // The keywords of the shortcut lines, until the shortcuts are resolved.
     std::vector<CString> mShortcutNames;
     // The declared group names in order, with an index of the first record of

@@ -10,6 +10,7 @@
 #include "constraints/UIConstraints.h"
 #include "storage/PPDStream.h"
 
+#include <iterator>
 #include <string_view>
 
 namespace {
@@ -41,15 +42,15 @@ struct OptionLine {
 
 // Reads the option keyword and translation from the token of an option line
 // (the text before its colon): the main keyword, then "/", then the translation.
-OptionLine readOptionLine(const std::string& token) {
-    OptionLine option;
+// The buffers of option (and skipped) are reused from line to line.
+void readOptionLine(const std::string& token, OptionLine& option, std::string& skipped) {
     PPDStream stream = streamOver(token);
-    std::string skipped;
     PPDX::NextToken(stream, skipped, " \t:", false);
     PPDX::NextToken(stream, option.keyword, "/:", true);
-    if (std::string text; PPDX::NextToken(stream, text, ":", true))
-        option.translation = std::move(text);
-    return option;
+    if (!option.translation)
+        option.translation.emplace();
+    if (!PPDX::NextToken(stream, *option.translation, ":", true))
+        option.translation.reset();
 }
 
 } // namespace
@@ -145,7 +146,8 @@ KZOPPD::ParseError KZOPPD::ParseChoiceBlock(const std::string& keyword,
                                             platform::StringRef translation,
                                             PPDXControlFlags& flags, PPDXGroup* group,
                                             bool multiple) {
-    PopupItemList items;
+    PopupItemList& items = mChoiceItems;
+    items.clear();
     std::optional<std::string> defaultKeyword;
     bool secondDefault = false;
     auto nameDefault = [&](std::string name) {
@@ -159,6 +161,9 @@ KZOPPD::ParseError KZOPPD::ParseChoiceBlock(const std::string& keyword,
 
     std::string line;
     std::string token;
+    OptionLine option;
+    std::string skipped;
+    std::string code;
     for (bool ended = false; !ended;) {
         if (!ReadLine(line))
             return std::make_unique<PPDXErrorObj>(kPPDXErrChoiceBlock, keyword.c_str(), true);
@@ -179,18 +184,15 @@ KZOPPD::ParseError KZOPPD::ParseChoiceBlock(const std::string& keyword,
                 if (std::string name; NextToken(stream, name, "/:", true))
                     nameDefault(std::move(name));
             } else if (token.starts_with(keyword)) {
-                OptionLine option = readOptionLine(token);
-                std::string code;
+                readOptionLine(token, option, skipped);
                 GetPostscriptString(stream, code, 4096);
                 if (option.keyword.empty())
                     continue;
-                _PopupItem item;
+                _PopupItem& item = items.emplace_back();
                 item.mKeyword = option.keyword.c_str();
                 if (option.translation && GetTextConverter())
-                    item.mTranslation =
-                        GetTextConverter()->ConvertToCFString(option.translation->c_str());
-                item.mPostScript = std::move(code);
-                items.push_back(std::move(item));
+                    item.mTranslation = ChoiceTranslation(*option.translation);
+                item.mPostScript = code;
             }
         }
     }
@@ -219,7 +221,9 @@ KZOPPD::ParseError KZOPPD::ParseChoiceBlock(const std::string& keyword,
 
     auto control = std::make_unique<PPDXPopupControl>(
         keyword.c_str(), std::move(translation), std::move(flags), true, multiple, installable,
-        std::move(items), defaultKeyword ? defaultKeyword->c_str() : nullptr, mConstraints.get());
+        PopupItemList(std::make_move_iterator(items.begin()), std::make_move_iterator(items.end())),
+        defaultKeyword ? defaultKeyword->c_str() : nullptr, mConstraints.get());
+    items.clear();
     // The model owns the control from here on; its items are the block's options.
     const PPDXPopupControl* made = control.get();
     SetupControl(group, std::move(control), true);
@@ -255,7 +259,9 @@ KZOPPD::ParseError KZOPPD::ParseBooleanBlock(const std::string& keyword,
                 if (std::string name; NextToken(stream, name, "/:", true))
                     defaultValue = name == "True";
             } else if (token.starts_with(keyword)) {
-                OptionLine option = readOptionLine(token);
+                OptionLine option;
+                std::string skipped;
+                readOptionLine(token, option, skipped);
                 const bool isTrue = option.keyword == "True";
                 if (!isTrue && option.keyword != "False") {
                     badOption = true;

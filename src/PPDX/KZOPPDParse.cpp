@@ -242,6 +242,25 @@ bool KZOPPD::ReadLine(std::string& line) {
     return true;
 }
 
+platform::StringRef KZOPPD::ChoiceTranslation(const std::string& text) {
+    // Enough for the distinct choice names of any real printer; a file with more
+    // decodes the others one by one.
+    constexpr std::size_t kMaxShared = 4096;
+    TextConverter* converter = GetTextConverter();
+    if (converter != mChoiceTranslationsConverter ||
+        converter->InputEncoding() != mChoiceTranslationsEncoding) {
+        mChoiceTranslations.clear();
+        mChoiceTranslationsConverter = converter;
+        mChoiceTranslationsEncoding = converter->InputEncoding();
+    }
+    if (auto found = mChoiceTranslations.find(text); found != mChoiceTranslations.end())
+        return found->second;
+    platform::StringRef decoded = converter->ConvertToCFString(text.c_str());
+    if (decoded && mChoiceTranslations.size() < kMaxShared)
+        mChoiceTranslations.emplace(text, decoded);
+    return decoded;
+}
+
 platform::StringRef KZOPPD::Translation(const std::optional<std::string>& text,
                                         const std::string& keyword) const {
     if (text && !text->empty() && GetTextConverter())
