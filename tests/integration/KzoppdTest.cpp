@@ -182,7 +182,10 @@ TEST(KzoppdLint, ExitStatusTellsValidInvalidAndUnreadable) {
     EXPECT_EQ(Kzoppd({"lint", Fixture("malformed-blocks.ppd")}).status, 0);
     EXPECT_EQ(Kzoppd({"lint", Fixture("choice-ends-in-block.ppd")}).status, 1);
     EXPECT_EQ(Kzoppd({"lint", Fixture("no-such-file.ppd")}).status, 2);
+    EXPECT_EQ(Kzoppd({"lint", KZO_FIXTURES_DIR}).status, 2);
     EXPECT_EQ(Kzoppd({"lint"}).status, 2);
+    EXPECT_EQ(Kzoppd({"dump", Fixture("no-such-file.ppd")}).status, 2);
+    EXPECT_EQ(Kzoppd({"dump", KZO_FIXTURES_DIR}).status, 2);
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -47,7 +48,11 @@ struct DumpOptions {
     std::string file;
 };
 
+// A directory opens like a file but reads nothing: it counts as unreadable.
 bool readable(const std::string& path) {
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error))
+        return false;
     std::ifstream in(path, std::ios::binary);
     return in.good();
 }
