@@ -251,6 +251,12 @@ private:
     // The items of the choice block being read; reused from block to block so
     // that each control gets its item list in a single allocation.
     PopupItemList mChoiceItems;
+    // Line and token buffers of the option-block readers, one per reader (none
+    // of them is re-entered), kept so that lines are not allocated per block.
+    std::string mControlLine;
+    std::string mGroupLine;
+    std::string mChoiceLine;
+    std::string mChoiceToken;
     // Decoded choice translations by their text, for the converter and input
     // encoding they were decoded with.
     std::unordered_map<std::string, platform::StringRef> mChoiceTranslations;

@@ -69,7 +69,7 @@ KZOPPD::ParseError KZOPPD::ParseControlBlock(PPDStream& stream) {
         if (!word.empty())
             flags.emplace_back(word.c_str());
 
-    std::string line;
+    std::string& line = mControlLine;
     if (!ReadLine(line))
         return nullptr;
     PPDStream next = streamOver(line);
@@ -100,7 +100,7 @@ KZOPPD::ParseError KZOPPD::ParseGroupLine(PPDStream& stream, const std::string& 
     if (!group)
         group = FindAndCreateParent(name.c_str());
 
-    std::string line;
+    std::string& line = mGroupLine;
     if (!ReadLine(line))
         return nullptr;
     PPDStream next = streamOver(line);
@@ -159,8 +159,8 @@ KZOPPD::ParseError KZOPPD::ParseChoiceBlock(const std::string& keyword,
             defaultKeyword = std::move(name);
     };
 
-    std::string line;
-    std::string token;
+    std::string& line = mChoiceLine;
+    std::string& token = mChoiceToken;
     OptionLine option;
     std::string skipped;
     std::string code;

@@ -94,9 +94,9 @@ void KZOPPD::Parse() {
         headerError = TestPPDFile(source, firstToken);
 
     std::string line;
+    std::string keyword;
     while (!headerError && ReadLine(line)) {
         PPDStream stream(line.data(), static_cast<int32_t>(line.size()));
-        std::string keyword;
         if (line.empty() || !NextToken(stream, keyword, " \t:", true) || keyword.empty())
             continue;
 
