@@ -55,12 +55,14 @@ bool nextLine(PPDStream* source, char (&line)[PPDStream::kLineBufferSize]) {
 bool PPDX::NextToken(PPDStream& stream, std::string& token, const char* delimiters, bool strip) {
     // Every byte of a PPD passes through here: one entry per byte value tells
     // whether it may end the token (a delimiter, CR or LF; never NUL).
-    bool stops[256] = {};
+    constexpr unsigned char kDelimiter = 1;
+    constexpr unsigned char kLineEnd = 2;
+    unsigned char stops[256] = {};
     for (const char* d = delimiters; d && *d; ++d) {
-        stops[static_cast<unsigned char>(*d)] = true;
+        stops[static_cast<unsigned char>(*d)] = kDelimiter;
     }
-    stops[static_cast<unsigned char>('\n')] = true;
-    stops[static_cast<unsigned char>('\r')] = true;
+    stops[static_cast<unsigned char>('\n')] |= kLineEnd;
+    stops[static_cast<unsigned char>('\r')] |= kLineEnd;
     // The token's bytes are the ones before the byte that ends it, so it is
     // found in place and copied once.
     const unsigned char* const start = stream.Cursor();
@@ -95,7 +97,7 @@ bool PPDX::NextToken(PPDStream& stream, std::string& token, const char* delimite
         if (c == '\r' && !(p < end && *p == '\n')) {
             break;
         }
-        if (std::strchr(delimiters ? delimiters : "", c) != nullptr) {
+        if (stops[c] & kDelimiter) {
             break;
         }
         ++count;
