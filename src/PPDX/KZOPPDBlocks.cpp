@@ -10,6 +10,7 @@
 #include "constraints/UIConstraints.h"
 #include "storage/PPDStream.h"
 
+#include <algorithm>
 #include <iterator>
 #include <string_view>
 
@@ -40,17 +41,36 @@ struct OptionLine {
     std::optional<std::string> translation;
 };
 
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+std::string_view stripBlanks(std::string_view text) {
+    while (!text.empty() && isBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && isBlank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
 // Reads the option keyword and translation from the token of an option line
-// (the text before its colon): the main keyword, then "/", then the translation.
-// The buffers of option (and skipped) are reused from line to line.
-void readOptionLine(const std::string& token, OptionLine& option, std::string& skipped) {
-    PPDStream stream = streamOver(token);
-    PPDX::NextToken(stream, skipped, " \t:", false);
-    PPDX::NextToken(stream, option.keyword, "/:", true);
+// (the text before its colon): the main keyword up to a blank, then the option
+// keyword up to "/", then the translation. The token holds no colon, line end or
+// NUL (the token reader stops at each), so the parts are found in place; the
+// buffers of option are reused from line to line.
+void readOptionLine(std::string_view token, OptionLine& option) {
+    std::size_t start = std::min(token.find_first_of(" \t"), token.size());
+    start = std::min(start + 1, token.size());
+    std::string_view rest = token.substr(start);
+    const std::size_t slash = rest.find('/');
+    option.keyword.assign(stripBlanks(rest.substr(0, slash)));
+    if (slash == std::string_view::npos || slash + 1 == rest.size()) {
+        option.translation.reset();
+        return;
+    }
     if (!option.translation)
         option.translation.emplace();
-    if (!PPDX::NextToken(stream, *option.translation, ":", true))
-        option.translation.reset();
+    option.translation->assign(stripBlanks(rest.substr(slash + 1)));
 }
 
 } // namespace
@@ -162,7 +182,6 @@ KZOPPD::ParseError KZOPPD::ParseChoiceBlock(const std::string& keyword,
     std::string& line = mChoiceLine;
     std::string& token = mChoiceToken;
     OptionLine option;
-    std::string skipped;
     std::string code;
     for (bool ended = false; !ended;) {
         if (!ReadLine(line))
@@ -184,7 +203,7 @@ KZOPPD::ParseError KZOPPD::ParseChoiceBlock(const std::string& keyword,
                 if (std::string name; NextToken(stream, name, "/:", true))
                     nameDefault(std::move(name));
             } else if (token.starts_with(keyword)) {
-                readOptionLine(token, option, skipped);
+                readOptionLine(token, option);
                 GetPostscriptString(stream, code, 4096);
                 if (option.keyword.empty())
                     continue;
@@ -260,8 +279,7 @@ KZOPPD::ParseError KZOPPD::ParseBooleanBlock(const std::string& keyword,
                     defaultValue = name == "True";
             } else if (token.starts_with(keyword)) {
                 OptionLine option;
-                std::string skipped;
-                readOptionLine(token, option, skipped);
+                readOptionLine(token, option);
                 const bool isTrue = option.keyword == "True";
                 if (!isTrue && option.keyword != "False") {
                     badOption = true;
