@@ -6,6 +6,7 @@
 
 #include "storage/PPDStream.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -54,21 +55,25 @@ bool nextLine(PPDStream* source, char (&line)[PPDStream::kLineBufferSize]) {
 
 bool PPDX::NextToken(PPDStream& stream, std::string& token, const char* delimiters, bool strip) {
     // Every byte of a PPD passes through here: one entry per byte value tells
-    // whether it may end the token (a delimiter, CR or LF; never NUL).
+    // whether it may end the token (a delimiter, CR or LF) or ends its text (NUL,
+    // which is read over like any other byte).
     constexpr unsigned char kDelimiter = 1;
     constexpr unsigned char kLineEnd = 2;
+    constexpr unsigned char kNul = 4;
     unsigned char stops[256] = {};
     for (const char* d = delimiters; d && *d; ++d) {
         stops[static_cast<unsigned char>(*d)] = kDelimiter;
     }
     stops[static_cast<unsigned char>('\n')] |= kLineEnd;
     stops[static_cast<unsigned char>('\r')] |= kLineEnd;
+    stops[0] = kNul;
     // The token's bytes are the ones before the byte that ends it, so it is
     // found in place and copied once.
     const unsigned char* const start = stream.Cursor();
     const unsigned char* const end = stream.Limit();
     const unsigned char* p = start;
     std::size_t count = 0;
+    std::size_t textLength = kMaxToken + 1; // up to the first NUL, when there is one
     bool endedOnLineFeed = false;
     bool pastEnd = false;
     while (count < kMaxToken) {
@@ -89,6 +94,11 @@ bool PPDX::NextToken(PPDStream& stream, std::string& token, const char* delimite
             break;
         }
         const unsigned char c = *p++;
+        if (c == 0) {
+            textLength = std::min(textLength, count);
+            ++count;
+            continue;
+        }
         if (c == '\n') {
             endedOnLineFeed = true;
             break;
@@ -108,10 +118,7 @@ bool PPDX::NextToken(PPDStream& stream, std::string& token, const char* delimite
         --count;
     }
     // The token is text: a NUL byte ends it.
-    const void* nul = count > 0 ? std::memchr(stored, '\0', count) : nullptr;
-    if (nul) {
-        count = static_cast<std::size_t>(static_cast<const char*>(nul) - stored);
-    }
+    count = std::min(count, textLength);
     if (count == 0) {
         token.clear();
         return false;

@@ -90,7 +90,13 @@ INSTANTIATE_TEST_SUITE_P(
         TokenCase{"CRBeforeCRLFEnds", "a\r\r\nb", nullptr, false, true, "a", "\r\nb"},
         TokenCase{"CRAtTheEnd", "ab\r", nullptr, false, true, "ab", ""},
         TokenCase{"CRLFInsideTokenWithDelimiterBeforeIt", "a\r\nb", ":", false, true, "a", "b"},
-        TokenCase{"LineFeedBeforeAnyByteIsEmpty", "\nabc", " \t:", true, false, "", "abc"}),
+        TokenCase{"LineFeedBeforeAnyByteIsEmpty", "\nabc", " \t:", true, false, "", "abc"},
+        TokenCase{"NulEndsTheTextButNotTheToken", std::string("ab\0cd:ef", 8), ":", true, true,
+                  "ab", "ef"},
+        TokenCase{"NulFirstIsAnEmptyTokenAndConsumed", std::string("\0ab:cd", 6), ":", true, false,
+                  "", "cd"},
+        TokenCase{"NulBeforeCRLFKeepsTheTextBeforeIt", std::string("a \0\r\nb", 6), ":", true, true,
+                  "a", "b"}),
     [](const testing::TestParamInfo<TokenCase>& info) { return info.param.name; });
 
 TEST(NextToken, Stores255BytesAndLeavesTheRestOfALongWord) {
