@@ -208,6 +208,11 @@ private:
     ParseError ParseCustomPageSize(PPDStream& stream, const char* keyword);
     ParseError ParseSpecialOption(PPDStream& stream);
     ParseError ParseShortcut(PPDStream& stream);
+    // Reads the line after a job-note line: the note's default (set when the line
+    // names one) or its template. Any other line is dropped when consumeOther,
+    // else handed back for the main loop.
+    void ReadJobNoteValueLine(const std::string& keyword, bool consumeOther,
+                              std::optional<std::string>& defaultText, std::string& tmpl);
     // Makes a job note from its line's values and places it (no orphan report).
     void AddJobNote(const std::string& keyword, platform::StringRef translation,
                     PPDXControlFlags flags, const std::string& tmpl, const char* defaultText,

@@ -178,26 +178,13 @@ KZOPPD::ParseError KZOPPD::ParseJobNoteInGroup(PPDStream& stream, const std::str
 
     // The next line is the note's, whatever it holds: its default or its
     // template, or neither.
-    std::string defaultText;
-    bool hasDefault = false;
+    std::optional<std::string> defaultText;
     std::string tmpl;
-    if (std::string line; ReadLine(line)) {
-        PPDStream next = streamOver(line);
-        switch (noteLineKind(next, keyword)) {
-        case NoteLine::Default:
-            hasDefault = NextToken(next, defaultText, "|:\"", true) && !defaultText.empty();
-            break;
-        case NoteLine::Template:
-            GetPostscriptString(next, tmpl, 4096);
-            break;
-        case NoteLine::Other:
-            break;
-        }
-    }
+    ReadJobNoteValueLine(keyword, true, defaultText, tmpl);
 
     PPDXGroup* noteGroup = group ? group : mGroups->Find(kNotesGroup, true);
     AddJobNote(keyword, Translation(text, keyword), std::move(flags), tmpl,
-               hasDefault ? defaultText.c_str() : nullptr, maxLength, noteFlags, minLength,
+               defaultText ? defaultText->c_str() : nullptr, maxLength, noteFlags, minLength,
                noteGroup);
     return nullptr;
 }
@@ -224,28 +211,35 @@ KZOPPD::ParseError KZOPPD::ParseTopLevelJobNote(PPDStream& stream) {
 
     // The next line is taken only when it is the note's default or template
     // line; any other stays for the main loop.
-    std::string defaultText;
-    bool hasDefault = false;
+    std::optional<std::string> defaultText;
     std::string tmpl;
-    if (std::string line; ReadLine(line)) {
-        PPDStream next = streamOver(line);
-        switch (noteLineKind(next, keyword)) {
-        case NoteLine::Default:
-            hasDefault = NextToken(next, defaultText, "|:\"", true) && !defaultText.empty();
-            break;
-        case NoteLine::Template:
-            GetPostscriptString(next, tmpl, 4096);
-            break;
-        case NoteLine::Other:
-            UnreadLine(std::move(line));
-            break;
-        }
-    }
+    ReadJobNoteValueLine(keyword, false, defaultText, tmpl);
 
     AddJobNote(keyword, Translation(text, keyword), {}, tmpl,
-               hasDefault ? defaultText.c_str() : nullptr, maxLength, noteFlags, 0,
+               defaultText ? defaultText->c_str() : nullptr, maxLength, noteFlags, 0,
                mGroups->Find(kNotesGroup, true));
     return nullptr;
+}
+
+void KZOPPD::ReadJobNoteValueLine(const std::string& keyword, bool consumeOther,
+                                  std::optional<std::string>& defaultText, std::string& tmpl) {
+    std::string line;
+    if (!ReadLine(line))
+        return;
+    PPDStream next = streamOver(line);
+    switch (noteLineKind(next, keyword)) {
+    case NoteLine::Default:
+        if (std::string text; NextToken(next, text, "|:\"", true) && !text.empty())
+            defaultText = std::move(text);
+        break;
+    case NoteLine::Template:
+        GetPostscriptString(next, tmpl, 4096);
+        break;
+    case NoteLine::Other:
+        if (!consumeOther)
+            UnreadLine(std::move(line));
+        break;
+    }
 }
 
 void KZOPPD::AddJobNote(const std::string& keyword, platform::StringRef translation,
