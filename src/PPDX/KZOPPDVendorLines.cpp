@@ -90,6 +90,17 @@ NoteLine noteLineKind(PPDStream& stream, const std::string& keyword) {
     return NoteLine::Other;
 }
 
+// The translation and maximum length that follow a job note's keyword; false when
+// the line ends before them.
+bool readJobNoteTextAndLength(PPDStream& stream, std::string& text, int32_t& maxLength) {
+    std::string length;
+    if (!PPDX::NextToken(stream, text, ":", false) ||
+        !PPDX::NextToken(stream, length, "|:\"", true))
+        return false;
+    maxLength = static_cast<int32_t>(std::atol(length.c_str()));
+    return true;
+}
+
 } // namespace
 
 KZOPPD::ParseError KZOPPD::ParseRangeLine(PPDStream& stream, const std::string& keyword,
@@ -155,12 +166,9 @@ KZOPPD::ParseError KZOPPD::ParseJobNoteInGroup(PPDStream& stream, const std::str
     if (lineKeyword.empty() || lineKeyword != keyword)
         return std::make_unique<PPDXErrorObj>(kPPDXErrJobNoteKeyword, lineKeyword.c_str(), false);
     std::string text;
-    if (!NextToken(stream, text, ":", false))
+    int32_t maxLength = 0;
+    if (!readJobNoteTextAndLength(stream, text, maxLength))
         return nullptr;
-    std::string length;
-    if (!NextToken(stream, length, "|:\"", true))
-        return nullptr;
-    const int32_t maxLength = static_cast<int32_t>(std::atol(length.c_str()));
 
     // In a group the first 22 names are compared exactly; "MinLength" may carry
     // the minimum length in the digits after it.
@@ -195,12 +203,9 @@ KZOPPD::ParseError KZOPPD::ParseTopLevelJobNote(PPDStream& stream) {
     if (keyword.empty())
         return std::make_unique<PPDXErrorObj>(kPPDXErrJobNoteKeyword, false);
     std::string text;
-    if (!NextToken(stream, text, ":", false))
+    int32_t maxLength = 0;
+    if (!readJobNoteTextAndLength(stream, text, maxLength))
         return nullptr;
-    std::string length;
-    if (!NextToken(stream, length, "|:\"", true))
-        return nullptr;
-    const int32_t maxLength = static_cast<int32_t>(std::atol(length.c_str()));
 
     // Here all 23 names are compared exactly: only a bare "MinLength" sets its
     // bit, and the minimum length stays 0.
