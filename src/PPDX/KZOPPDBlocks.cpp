@@ -59,10 +59,17 @@ std::string_view stripBlanks(std::string_view text) {
 // NUL (the token reader stops at each), so the parts are found in place; the
 // buffers of option are reused from line to line.
 void readOptionLine(std::string_view token, OptionLine& option) {
-    std::size_t start = std::min(token.find_first_of(" \t"), token.size());
+    // Hand-written scans: the library's find_first_of searches the set once per byte.
+    std::size_t start = 0;
+    while (start < token.size() && !isBlank(token[start]))
+        ++start;
     start = std::min(start + 1, token.size());
     std::string_view rest = token.substr(start);
-    const std::size_t slash = rest.find('/');
+    std::size_t slash = 0;
+    while (slash < rest.size() && rest[slash] != '/')
+        ++slash;
+    if (slash == rest.size())
+        slash = std::string_view::npos;
     option.keyword.assign(stripBlanks(rest.substr(0, slash)));
     if (slash == std::string_view::npos || slash + 1 == rest.size()) {
         option.translation.reset();

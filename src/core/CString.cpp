@@ -12,17 +12,6 @@
 
 namespace {
 
-// A fresh buffer holding a copy of len bytes of text plus a terminator, or
-// null when it cannot be allocated.
-std::unique_ptr<char[]> copyText(const char* text, size_t len) {
-    std::unique_ptr<char[]> copy(new (std::nothrow) char[len + 1]);
-    if (copy) {
-        std::memcpy(copy.get(), text, len);
-        copy[len] = '\0';
-    }
-    return copy;
-}
-
 const char* textOrEmpty(const char* text) {
     return text ? text : "";
 }
@@ -36,11 +25,12 @@ CString::CString(const char* text) {
 }
 
 CString::CString(const CString& other) {
-    SetBuffer(other.mText.get());
+    SetBuffer(other.mText);
 }
 
-CString::CString(CString&& other) noexcept
-    : mText(std::move(other.mText)), mLength(std::exchange(other.mLength, 0)) {}
+CString::CString(CString&& other) noexcept {
+    Take(other);
+}
 
 CString::CString(const platform::String& text) {
     // The buffer is sized to the converted text: a UTF-8 system encoding can
@@ -56,29 +46,69 @@ CString::CString(const platform::StringRef& text) {
     }
 }
 
-CString::~CString() = default;
+CString::~CString() {
+    if (OnHeap()) {
+        delete[] mText;
+    }
+}
+
+void CString::Take(CString& other) noexcept {
+    if (other.OnHeap()) {
+        mText = other.mText;
+    } else if (other.mText) {
+        std::memcpy(mInline, other.mInline, static_cast<size_t>(other.mLength) + 1);
+        mText = mInline;
+    } else {
+        mText = nullptr;
+    }
+    mLength = other.mLength;
+    other.mText = nullptr;
+    other.mLength = 0;
+}
+
+void CString::Assign(const char* text, size_t len) {
+    // Copy before freeing: text may point into the current buffer.
+    char* heap = nullptr;
+    if (len >= kInlineBytes) {
+        heap = len <= INT32_MAX ? new (std::nothrow) char[len + 1] : nullptr;
+        if (!heap) {
+            ClearBuffer();
+            return;
+        }
+        std::memcpy(heap, text, len);
+        heap[len] = '\0';
+    }
+    if (OnHeap()) {
+        if (!heap) {
+            std::memcpy(mInline, text, len);
+            mInline[len] = '\0';
+        }
+        delete[] mText;
+    } else if (!heap) {
+        // text may overlap the inline buffer.
+        std::memmove(mInline, text, len);
+        mInline[len] = '\0';
+    }
+    mText = heap ? heap : mInline;
+    mLength = static_cast<int32_t>(len);
+}
 
 void CString::SetBuffer(const char* text) {
-    if (text == mText.get()) {
+    if (text == mText) {
         return;
     }
     if (!text) {
         ClearBuffer();
         return;
     }
-    // Copy before freeing: text may point into the current buffer.
-    size_t len = std::strlen(text);
-    std::unique_ptr<char[]> copy = len <= INT32_MAX ? copyText(text, len) : nullptr;
-    if (!copy) {
-        ClearBuffer();
-        return;
-    }
-    mText = std::move(copy);
-    mLength = static_cast<int32_t>(len);
+    Assign(text, std::strlen(text));
 }
 
 void CString::ClearBuffer() {
-    mText.reset();
+    if (OnHeap()) {
+        delete[] mText;
+    }
+    mText = nullptr;
     mLength = 0;
 }
 
@@ -88,14 +118,14 @@ CString& CString::operator=(const char* text) {
 }
 
 CString& CString::operator=(const CString& other) {
-    SetBuffer(other.mText.get());
+    SetBuffer(other.mText);
     return *this;
 }
 
 CString& CString::operator=(CString&& other) noexcept {
     if (this != &other) {
-        mText = std::move(other.mText);
-        mLength = std::exchange(other.mLength, 0);
+        ClearBuffer();
+        Take(other);
     }
     return *this;
 }
@@ -106,20 +136,32 @@ CString& CString::operator+(const char* text) {
     if (combined == 0 || combined > INT32_MAX) {
         return *this;
     }
-    std::unique_ptr<char[]> joined(new (std::nothrow) char[combined + 1]);
+    // A heap buffer means the text was already too long for the object.
+    if (combined < kInlineBytes) {
+        // text may be this string's own text.
+        std::memmove(mInline + mLength, text, add);
+        mInline[combined] = '\0';
+        mText = mInline;
+        mLength = static_cast<int32_t>(combined);
+        return *this;
+    }
+    char* joined = new (std::nothrow) char[combined + 1];
     if (!joined) {
         return *this;
     }
     // Both parts are read before the old buffer goes, so appending the string
     // to itself works.
     if (mLength > 0) {
-        std::memcpy(joined.get(), mText.get(), mLength);
+        std::memcpy(joined, mText, static_cast<size_t>(mLength));
     }
     if (add > 0) {
-        std::memcpy(joined.get() + mLength, text, add);
+        std::memcpy(joined + mLength, text, add);
     }
     joined[combined] = '\0';
-    mText = std::move(joined);
+    if (OnHeap()) {
+        delete[] mText;
+    }
+    mText = joined;
     mLength = static_cast<int32_t>(combined);
     return *this;
 }
@@ -144,9 +186,9 @@ CString& CString::operator=(const platform::StringRef& text) {
 }
 
 bool CString::operator==(const CString& other) const {
-    return std::strcmp(textOrEmpty(mText.get()), textOrEmpty(other.mText.get())) == 0;
+    return std::strcmp(textOrEmpty(mText), textOrEmpty(other.mText)) == 0;
 }
 
 bool CString::operator==(const char* text) const {
-    return std::strcmp(textOrEmpty(mText.get()), textOrEmpty(text)) == 0;
+    return std::strcmp(textOrEmpty(mText), textOrEmpty(text)) == 0;
 }

@@ -11,6 +11,10 @@ using StringRef = std::shared_ptr<const String>;
 
 // An owned, NUL-terminated 8-bit string. A string may have no buffer at all;
 // wherever text is read or compared it then reads as "".
+//
+// Short texts (most PPD keywords) are held inside the object, so the buffer
+// moves with it: a pointer taken from a string is valid only while that string
+// is neither changed, moved nor destroyed.
 class CString {
 public:
     CString();
@@ -52,7 +56,7 @@ public:
     bool operator==(const char* text) const;
 
     // The buffer, or null when there is none.
-    operator const char*() const { return mText.get(); }
+    operator const char*() const { return mText; }
 
     // Length in bytes without the terminator (0 without a buffer).
     int32_t Size() const { return mLength; }
@@ -60,6 +64,18 @@ public:
     bool Empty() const { return !mText || mText[0] == '\0'; }
 
 private:
-    std::unique_ptr<char[]> mText;
+    // Bytes held inside the object, terminator included.
+    static constexpr std::size_t kInlineBytes = 20;
+
+    bool OnHeap() const { return mText && mText != mInline; }
+    // Takes other's text, leaving other without a buffer.
+    void Take(CString& other) noexcept;
+    // Replaces the buffer with a copy of len bytes of text and a terminator; a
+    // copy that cannot be allocated leaves the string without a buffer.
+    void Assign(const char* text, std::size_t len);
+
+    // Null, mInline, or a heap buffer the string owns.
+    char* mText = nullptr;
     int32_t mLength = 0;
+    char mInline[kInlineBytes];
 };

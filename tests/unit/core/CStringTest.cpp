@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <gtest/gtest.h>
+#include <string>
 
 TEST(CString, NullTextGivesNoBufferThatReadsAsEmpty) {
     CString none(nullptr);
@@ -102,6 +103,44 @@ TEST(CString, MoveLeavesTheSourceWithoutBuffer) {
     EXPECT_EQ(a.Size(), 0);
     EXPECT_TRUE(a.Empty());
 }
+
+// Short texts live inside the string and long ones on the heap; every
+// operation that can read its own text must work on both sides of the limit
+// and when it crosses it.
+class CStringLength : public testing::TestWithParam<std::size_t> {};
+
+TEST_P(CStringLength, OwnTextAppendTailCopyAndMoveKeepTheBytes) {
+    const std::string text(GetParam(), 'k');
+    const std::string tail = text.substr(1);
+
+    CString appended(text.c_str());
+    appended + static_cast<const char*>(appended);
+    EXPECT_EQ(std::string(appended), text + text);
+    EXPECT_EQ(appended.Size(), static_cast<int32_t>(2 * text.size()));
+
+    CString tailed(text.c_str());
+    tailed = static_cast<const char*>(tailed) + 1;
+    EXPECT_EQ(std::string(tailed), tail);
+    EXPECT_EQ(tailed.Size(), static_cast<int32_t>(tail.size()));
+
+    CString source(text.c_str());
+    CString copy(source);
+    EXPECT_NE(static_cast<const char*>(copy), static_cast<const char*>(source));
+    CString moved(std::move(source));
+    EXPECT_EQ(static_cast<const char*>(source), nullptr);
+    EXPECT_EQ(std::string(moved), text);
+
+    CString target(std::string(40, 'x').c_str());
+    target = std::move(moved);
+    EXPECT_EQ(std::string(target), text);
+    EXPECT_EQ(target.Size(), static_cast<int32_t>(text.size()));
+    target = CString("A4");
+    EXPECT_STREQ(target, "A4");
+    EXPECT_EQ(std::string(copy), text);
+}
+
+INSTANTIATE_TEST_SUITE_P(AroundTheInlineLimit, CStringLength,
+                         testing::Values(2, 10, 19, 20, 21, 300));
 
 namespace {
 
