@@ -3,6 +3,7 @@
 // boolean and skipped blocks it opens.
 
 #include "PPDX/KZOPPD.h"
+#include "PPDX/TokenStops.h"
 
 #include "PPDX/PPDObjects/Controls/PPDXBooleanControl.h"
 #include "PPDX/PPDObjects/Controls/PPDXPopupControl.h"
@@ -84,7 +85,7 @@ void readOptionLine(std::string_view token, OptionLine& option) {
 
 KZOPPD::ParseError KZOPPD::ParseControlBlock(PPDStream& stream) {
     std::string keyword;
-    if (!NextToken(stream, keyword, " \t:", true) || keyword.empty())
+    if (!NextToken(stream, keyword, kKeywordStops, true) || keyword.empty())
         return std::make_unique<PPDXErrorObj>(kPPDXErrFlagsLine, "", false);
     if (mControls->Find(keyword.c_str(), nullptr, true))
         return std::make_unique<PPDXErrorObj>(kPPDXErrDuplicate, false);
@@ -92,7 +93,7 @@ KZOPPD::ParseError KZOPPD::ParseControlBlock(PPDStream& stream) {
     // The flags: words separated by "|" (quotes and colons separate too); an
     // empty word ends the list.
     PPDXControlFlags flags;
-    for (std::string word; NextToken(stream, word, "|:\"", true);)
+    for (std::string word; NextToken(stream, word, kValueStops, true);)
         if (!word.empty())
             flags.emplace_back(word.c_str());
 
@@ -101,7 +102,7 @@ KZOPPD::ParseError KZOPPD::ParseControlBlock(PPDStream& stream) {
         return nullptr;
     PPDStream next = streamOver(line);
     std::string nextKeyword;
-    NextToken(next, nextKeyword, " \t:", true);
+    NextToken(next, nextKeyword, kKeywordStops, true);
     if (nextKeyword.empty())
         return nullptr;
     if (nextKeyword == "*%KZOGroup")
@@ -116,12 +117,12 @@ KZOPPD::ParseError KZOPPD::ParseControlBlock(PPDStream& stream) {
 KZOPPD::ParseError KZOPPD::ParseGroupLine(PPDStream& stream, const std::string& keyword,
                                           PPDXControlFlags& flags) {
     std::string lineKeyword;
-    if (!NextToken(stream, lineKeyword, " \t:", true) || lineKeyword.empty())
+    if (!NextToken(stream, lineKeyword, kKeywordStops, true) || lineKeyword.empty())
         return std::make_unique<PPDXErrorObj>(kPPDXErrGroupLine, "", false);
     if (lineKeyword != keyword)
         return nullptr;
     std::string name;
-    if (!NextToken(stream, name, "/:", true))
+    if (!NextToken(stream, name, kNameStops, true))
         return nullptr;
     PPDXGroup* group = mGroups->Find(name.c_str(), true);
     if (!group)
@@ -132,7 +133,7 @@ KZOPPD::ParseError KZOPPD::ParseGroupLine(PPDStream& stream, const std::string& 
         return nullptr;
     PPDStream next = streamOver(line);
     std::string nextKeyword;
-    NextToken(next, nextKeyword, " \t:", true);
+    NextToken(next, nextKeyword, kKeywordStops, true);
     if (nextKeyword.empty())
         return nullptr;
     if (opensOptionBlock(nextKeyword))
@@ -151,12 +152,12 @@ KZOPPD::ParseError KZOPPD::ParseGroupLine(PPDStream& stream, const std::string& 
 KZOPPD::ParseError KZOPPD::ParseOptionBlock(PPDStream& stream, const std::string& keyword,
                                             PPDXControlFlags& flags, PPDXGroup* group) {
     std::string optionKeyword;
-    if (!NextToken(stream, optionKeyword, "/:", true) || optionKeyword.empty())
+    if (!NextToken(stream, optionKeyword, kNameStops, true) || optionKeyword.empty())
         return std::make_unique<PPDXErrorObj>(kPPDXErrOpenUIKeyword, keyword.c_str(), false);
     // Without a slash there is no translation: the type is read in its place and
     // the type test below fails.
     std::optional<std::string> text;
-    if (std::string token; NextToken(stream, token, ":", true))
+    if (std::string token; NextToken(stream, token, kColonStops, true))
         text = std::move(token);
     std::string type;
     NextToken(stream, type, ";(;)", true);
@@ -194,7 +195,7 @@ KZOPPD::ParseError KZOPPD::ParseChoiceBlock(const std::string& keyword,
         if (!ReadLine(line))
             return std::make_unique<PPDXErrorObj>(kPPDXErrChoiceBlock, keyword.c_str(), true);
         PPDStream stream = streamOver(line);
-        while (!ended && NextToken(stream, token, ":", true)) {
+        while (!ended && NextToken(stream, token, kColonStops, true)) {
             if (endsOptionBlock(token)) {
                 ended = true;
             } else if (token == "*OrderDependency") {
@@ -202,12 +203,12 @@ KZOPPD::ParseError KZOPPD::ParseChoiceBlock(const std::string& keyword,
             } else if (token == "*Default") {
                 // "*Default: keyword/option" names the option of one keyword.
                 std::string forKeyword;
-                NextToken(stream, forKeyword, "/:", true);
+                NextToken(stream, forKeyword, kNameStops, true);
                 if (std::string name;
-                    forKeyword == keyword && NextToken(stream, name, "|:\"", true))
+                    forKeyword == keyword && NextToken(stream, name, kValueStops, true))
                     nameDefault(std::move(name));
             } else if (token.starts_with("*Default")) {
-                if (std::string name; NextToken(stream, name, "/:", true))
+                if (std::string name; NextToken(stream, name, kNameStops, true))
                     nameDefault(std::move(name));
             } else if (token.starts_with(keyword)) {
                 readOptionLine(token, option);
@@ -275,14 +276,14 @@ KZOPPD::ParseError KZOPPD::ParseBooleanBlock(const std::string& keyword,
             return nullptr;
         }
         PPDStream stream = streamOver(line);
-        for (std::string token; !ended && NextToken(stream, token, ":", true);) {
+        for (std::string token; !ended && NextToken(stream, token, kColonStops, true);) {
             if (endsOptionBlock(token)) {
                 ended = true;
             } else if (badOption || token == "*OrderDependency") {
                 continue;
             } else if (token.starts_with("*Default")) {
                 // The last default line wins.
-                if (std::string name; NextToken(stream, name, "/:", true))
+                if (std::string name; NextToken(stream, name, kNameStops, true))
                     defaultValue = name == "True";
             } else if (token.starts_with(keyword)) {
                 OptionLine option;
@@ -328,7 +329,7 @@ KZOPPD::ParseError KZOPPD::SkipOpenUIKZOBlock(const std::string& keyword) {
         // Lines of the block may be indented; the end line is found all the same.
         stream.SkipWhiteSpace();
         std::string first;
-        if (NextToken(stream, first, " \t:", true) && first == "*CloseUIKZO")
+        if (NextToken(stream, first, kKeywordStops, true) && first == "*CloseUIKZO")
             return nullptr;
     }
     return std::make_unique<PPDXErrorObj>(kPPDXErrOpenUIKZOEnd, keyword.c_str(), true);

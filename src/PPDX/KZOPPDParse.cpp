@@ -1,4 +1,5 @@
 #include "PPDX/KZOPPD.h"
+#include "PPDX/TokenStops.h"
 
 #include "PPDX/PPDObjects/PPDXRollDown.h"
 #include "constraints/UIConstraints.h"
@@ -89,7 +90,7 @@ void KZOPPD::Parse() {
     // quoted value with it; a failed test leaves every line unread.
     ParseError headerError;
     std::string firstToken;
-    NextToken(source, firstToken, " \t:", true);
+    NextToken(source, firstToken, kKeywordStops, true);
     if (!firstToken.empty())
         headerError = TestPPDFile(source, firstToken);
 
@@ -97,7 +98,7 @@ void KZOPPD::Parse() {
     std::string keyword;
     while (!headerError && ReadLine(line)) {
         PPDStream stream(line.data(), static_cast<int32_t>(line.size()));
-        if (line.empty() || !NextToken(stream, keyword, " \t:", true) || keyword.empty())
+        if (line.empty() || !NextToken(stream, keyword, kKeywordStops, true) || keyword.empty())
             continue;
 
         ParseError error;
@@ -165,11 +166,11 @@ std::unique_ptr<PPDXErrorObj> KZOPPD::ParsePSKeywords(PPDStream& stream, const c
     const std::string_view word = keyword ? keyword : "";
     if (word == "*OpenGroup") {
         std::string name;
-        if (!NextToken(stream, name, "/:", true) || name != kInstallableOptions)
+        if (!NextToken(stream, name, kNameStops, true) || name != kInstallableOptions)
             return nullptr;
         mInstallableMode = true;
         std::optional<std::string> text;
-        if (std::string token; NextToken(stream, token, "/:", true) && !token.empty())
+        if (std::string token; NextToken(stream, token, kNameStops, true) && !token.empty())
             text = std::move(token);
         if (!mInstallableRollDown) {
             auto rollDown = std::make_unique<PPDXRollDown>(
@@ -180,7 +181,7 @@ std::unique_ptr<PPDXErrorObj> KZOPPD::ParsePSKeywords(PPDStream& stream, const c
     }
     if (word == "*CloseGroup") {
         std::string name;
-        if (NextToken(stream, name, "/:", true) && name == kInstallableOptions)
+        if (NextToken(stream, name, kNameStops, true) && name == kInstallableOptions)
             mInstallableMode = false;
         return nullptr;
     }

@@ -3,6 +3,7 @@
 // notes and shortcuts that stand on lines of their own.
 
 #include "PPDX/KZOPPD.h"
+#include "PPDX/TokenStops.h"
 
 #include "PPDX/PPDObjects/Controls/PPDXCustomPageSizeControl.h"
 #include "PPDX/PPDObjects/Controls/PPDXFloatRangeControl.h"
@@ -79,7 +80,7 @@ enum class NoteLine { Other, Default, Template };
 // other. stream is left after the first word.
 NoteLine noteLineKind(PPDStream& stream, const std::string& keyword) {
     std::string first;
-    PPDX::NextToken(stream, first, " \t:", true);
+    PPDX::NextToken(stream, first, kKeywordStops, true);
     if (first.empty())
         return NoteLine::Other;
     if (first.starts_with("*%Default"))
@@ -94,8 +95,8 @@ NoteLine noteLineKind(PPDStream& stream, const std::string& keyword) {
 // the line ends before them.
 bool readJobNoteTextAndLength(PPDStream& stream, std::string& text, int32_t& maxLength) {
     std::string length;
-    if (!PPDX::NextToken(stream, text, ":", false) ||
-        !PPDX::NextToken(stream, length, "|:\"", true))
+    if (!PPDX::NextToken(stream, text, kColonStops, false) ||
+        !PPDX::NextToken(stream, length, kValueStops, true))
         return false;
     maxLength = static_cast<int32_t>(std::atol(length.c_str()));
     return true;
@@ -106,12 +107,12 @@ bool readJobNoteTextAndLength(PPDStream& stream, std::string& text, int32_t& max
 KZOPPD::ParseError KZOPPD::ParseRangeLine(PPDStream& stream, const std::string& keyword,
                                           PPDXControlFlags& flags, PPDXGroup* group, bool real) {
     std::string lineKeyword;
-    NextToken(stream, lineKeyword, "/:", true);
+    NextToken(stream, lineKeyword, kNameStops, true);
     if (lineKeyword.empty() || lineKeyword != keyword)
         return std::make_unique<PPDXErrorObj>(kPPDXErrRangeLine, lineKeyword.c_str(), false);
     // Blanks around the translation stay part of it.
     std::string text;
-    if (!NextToken(stream, text, ":", false))
+    if (!NextToken(stream, text, kColonStops, false))
         return nullptr;
     stream.SkipWhiteSpace();
     unsigned char open = 0;
@@ -162,7 +163,7 @@ KZOPPD::ParseError KZOPPD::ParseRangeLine(PPDStream& stream, const std::string& 
 KZOPPD::ParseError KZOPPD::ParseJobNoteInGroup(PPDStream& stream, const std::string& keyword,
                                                PPDXControlFlags& flags, PPDXGroup* group) {
     std::string lineKeyword;
-    NextToken(stream, lineKeyword, "/:", true);
+    NextToken(stream, lineKeyword, kNameStops, true);
     if (lineKeyword.empty() || lineKeyword != keyword)
         return std::make_unique<PPDXErrorObj>(kPPDXErrJobNoteKeyword, lineKeyword.c_str(), false);
     std::string text;
@@ -174,7 +175,7 @@ KZOPPD::ParseError KZOPPD::ParseJobNoteInGroup(PPDStream& stream, const std::str
     // the minimum length in the digits after it.
     JobNoteFlag noteFlags;
     int32_t minLength = 0;
-    for (std::string word; NextToken(stream, word, "|:\"", true);) {
+    for (std::string word; NextToken(stream, word, kValueStops, true);) {
         const int bit = JobNoteFlag::BitOfName(word, JobNoteFlag::kMinLength);
         if (bit >= 0) {
             noteFlags.Set(bit);
@@ -199,7 +200,7 @@ KZOPPD::ParseError KZOPPD::ParseJobNoteInGroup(PPDStream& stream, const std::str
 
 KZOPPD::ParseError KZOPPD::ParseTopLevelJobNote(PPDStream& stream) {
     std::string keyword;
-    NextToken(stream, keyword, "/:", true);
+    NextToken(stream, keyword, kNameStops, true);
     if (keyword.empty())
         return std::make_unique<PPDXErrorObj>(kPPDXErrJobNoteKeyword, false);
     std::string text;
@@ -210,7 +211,7 @@ KZOPPD::ParseError KZOPPD::ParseTopLevelJobNote(PPDStream& stream) {
     // Here all 23 names are compared exactly: only a bare "MinLength" sets its
     // bit, and the minimum length stays 0.
     JobNoteFlag noteFlags;
-    for (std::string word; NextToken(stream, word, "|:\"", true);)
+    for (std::string word; NextToken(stream, word, kValueStops, true);)
         if (const int bit = JobNoteFlag::BitOfName(word); bit >= 0)
             noteFlags.Set(bit);
 
@@ -234,7 +235,7 @@ void KZOPPD::ReadJobNoteValueLine(const std::string& keyword, bool consumeOther,
     PPDStream next = streamOver(line);
     switch (noteLineKind(next, keyword)) {
     case NoteLine::Default:
-        if (std::string text; NextToken(next, text, "|:\"", true) && !text.empty())
+        if (std::string text; NextToken(next, text, kValueStops, true) && !text.empty())
             defaultText = std::move(text);
         break;
     case NoteLine::Template:
@@ -279,17 +280,17 @@ KZOPPD::ParseError KZOPPD::ParseCustomPageSize(PPDStream& stream, const char*) {
     bool height = false;
     for (int i = 0; i < 4; ++i) {
         std::string word;
-        NextToken(stream, word, " \t:", true);
+        NextToken(stream, word, kKeywordStops, true);
         width = width || word == "Width";
         height = height || word == "Height";
     }
     if (!control || (!width && !height))
         return nullptr;
-    if (std::string minimum; NextToken(stream, minimum, " \t:", true)) {
+    if (std::string minimum; NextToken(stream, minimum, kKeywordStops, true)) {
         const float value = static_cast<float>(std::atof(minimum.c_str()));
         width ? control->SetMinWidth(value) : control->SetMinHeight(value);
     }
-    if (std::string maximum; NextToken(stream, maximum, " \t:", true)) {
+    if (std::string maximum; NextToken(stream, maximum, kKeywordStops, true)) {
         const float value = static_cast<float>(std::atof(maximum.c_str()));
         width ? control->SetMaxWidth(value) : control->SetMaxHeight(value);
     }
@@ -298,7 +299,7 @@ KZOPPD::ParseError KZOPPD::ParseCustomPageSize(PPDStream& stream, const char*) {
 
 KZOPPD::ParseError KZOPPD::ParseSpecialOption(PPDStream& stream) {
     std::string keyword;
-    if (!NextToken(stream, keyword, ":", true) || keyword.empty())
+    if (!NextToken(stream, keyword, kColonStops, true) || keyword.empty())
         return nullptr;
     std::string value;
     if (!NextToken(stream, value, "\n\r", true))

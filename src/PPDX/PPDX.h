@@ -17,6 +17,7 @@
 
 class PPDFile;
 class PPDStream;
+class TokenStops;
 
 class PPDX {
 public:
@@ -70,6 +71,9 @@ public:
     // dropped. Answers false for an empty token; with strip, blanks and tabs are
     // then removed at both ends and the answer stays true even if nothing is left.
     static bool NextToken(PPDStream& stream, std::string& token, const char* delimiters,
+                          bool strip);
+    // The same with the delimiters' table made beforehand.
+    static bool NextToken(PPDStream& stream, std::string& token, const TokenStops& stops,
                           bool strip);
 
     // Removes leading blanks and tabs in place.

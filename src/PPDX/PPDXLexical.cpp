@@ -4,6 +4,7 @@
 
 #include "PPDX/PPDX.h"
 
+#include "PPDX/TokenStops.h"
 #include "storage/PPDStream.h"
 
 #include <algorithm>
@@ -54,19 +55,13 @@ bool nextLine(PPDStream* source, char (&line)[PPDStream::kLineBufferSize]) {
 } // namespace
 
 bool PPDX::NextToken(PPDStream& stream, std::string& token, const char* delimiters, bool strip) {
+    return NextToken(stream, token, TokenStops(delimiters), strip);
+}
+
+bool PPDX::NextToken(PPDStream& stream, std::string& token, const TokenStops& stops, bool strip) {
     // Every byte of a PPD passes through here: one entry per byte value tells
     // whether it may end the token (a delimiter, CR or LF) or ends its text (NUL,
     // which is read over like any other byte).
-    constexpr unsigned char kDelimiter = 1;
-    constexpr unsigned char kLineEnd = 2;
-    constexpr unsigned char kNul = 4;
-    unsigned char stops[256] = {};
-    for (const char* d = delimiters; d && *d; ++d) {
-        stops[static_cast<unsigned char>(*d)] = kDelimiter;
-    }
-    stops[static_cast<unsigned char>('\n')] |= kLineEnd;
-    stops[static_cast<unsigned char>('\r')] |= kLineEnd;
-    stops[0] = kNul;
     // The token's bytes are the ones before the byte that ends it, so it is
     // found in place and copied once.
     const unsigned char* const start = stream.Cursor();
@@ -107,7 +102,7 @@ bool PPDX::NextToken(PPDStream& stream, std::string& token, const char* delimite
         if (c == '\r' && !(p < end && *p == '\n')) {
             break;
         }
-        if (stops[c] & kDelimiter) {
+        if (stops[c] & TokenStops::kDelimiter) {
             break;
         }
         ++count;
