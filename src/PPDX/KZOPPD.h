@@ -25,10 +25,13 @@
 #include "PPDX/PPDXErrorText.h"
 #include "platform/foundation/Dictionary.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <unordered_map>
 #include <utility>
@@ -227,7 +230,7 @@ private:
     // The translation of a choice item decoded by the text converter (which must
     // exist). Choice names repeat from option to option ("On", "Off", sizes), and
     // the strings are immutable, so equal texts share one decoded string.
-    platform::StringRef ChoiceTranslation(const std::string& text);
+    platform::StringRef ChoiceTranslation(std::string_view text);
     // The translation of an element: text decoded by the text converter, or,
     // when there is no converter yet or no text, the keyword without its asterisk.
     platform::StringRef Translation(const std::optional<std::string>& text,
@@ -264,7 +267,18 @@ private:
     std::string mChoiceToken;
     // Decoded choice translations by their text, for the converter and input
     // encoding they were decoded with.
-    std::unordered_map<std::string, platform::StringRef> mChoiceTranslations;
+    // Looked up by the view of the line's text, without a copy.
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const noexcept {
+            std::size_t hash = 14695981039346656037ull; // FNV-1a: choice names are short
+            for (unsigned char c : text)
+                hash = (hash ^ c) * 1099511628211ull;
+            return hash;
+        }
+    };
+    std::unordered_map<std::string, platform::StringRef, TextHash, std::equal_to<>>
+        mChoiceTranslations;
     const TextConverter* mChoiceTranslationsConverter = nullptr;
     PPDTextEncoding mChoiceTranslationsEncoding = kPPDEncodingUnknown;
     // The keywords of the shortcut lines, until the shortcuts are resolved.

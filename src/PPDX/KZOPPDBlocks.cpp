@@ -35,11 +35,11 @@ bool endsOptionBlock(std::string_view token) {
 // are the printer's installable options.
 constexpr std::string_view kInstallableGroupName = "KZPPInstallableOptions";
 
-// What an option line of a block holds: its option keyword, the translation
-// after the slash (when there is one) and the PostScript code.
+// What an option line of a block holds: its option keyword and the translation
+// after the slash (when there is one), as views into the line's token.
 struct OptionLine {
-    std::string keyword;
-    std::optional<std::string> translation;
+    std::string_view keyword;
+    std::optional<std::string_view> translation;
 };
 
 bool isBlank(char c) {
@@ -57,8 +57,8 @@ std::string_view stripBlanks(std::string_view text) {
 // Reads the option keyword and translation from the token of an option line
 // (the text before its colon): the main keyword up to a blank, then the option
 // keyword up to "/", then the translation. The token holds no colon, line end or
-// NUL (the token reader stops at each), so the parts are found in place; the
-// buffers of option are reused from line to line.
+// NUL (the token reader stops at each), so the parts are found in place and
+// stay valid until the token is read again.
 void readOptionLine(std::string_view token, OptionLine& option) {
     // Hand-written scans: the library's find_first_of searches the set once per byte.
     std::size_t start = 0;
@@ -71,14 +71,12 @@ void readOptionLine(std::string_view token, OptionLine& option) {
         ++slash;
     if (slash == rest.size())
         slash = std::string_view::npos;
-    option.keyword.assign(stripBlanks(rest.substr(0, slash)));
+    option.keyword = stripBlanks(rest.substr(0, slash));
     if (slash == std::string_view::npos || slash + 1 == rest.size()) {
         option.translation.reset();
         return;
     }
-    if (!option.translation)
-        option.translation.emplace();
-    option.translation->assign(stripBlanks(rest.substr(slash + 1)));
+    option.translation = stripBlanks(rest.substr(slash + 1));
 }
 
 } // namespace
@@ -216,7 +214,7 @@ KZOPPD::ParseError KZOPPD::ParseChoiceBlock(const std::string& keyword,
                 if (option.keyword.empty())
                     continue;
                 _PopupItem& item = items.emplace_back();
-                item.mKeyword = option.keyword.c_str();
+                item.mKeyword = option.keyword;
                 if (option.translation && GetTextConverter())
                     item.mTranslation = ChoiceTranslation(*option.translation);
                 item.mPostScript = code;
@@ -297,7 +295,7 @@ KZOPPD::ParseError KZOPPD::ParseBooleanBlock(const std::string& keyword,
                 GetPostscriptString(stream, code, 4096);
                 std::optional<CString> text;
                 if (option.translation)
-                    text.emplace(option.translation->c_str());
+                    text.emplace(*option.translation);
                 (isTrue ? trueText : falseText) = std::move(text);
                 (isTrue ? trueCode : falseCode) = std::move(code);
             }

@@ -243,7 +243,7 @@ bool KZOPPD::ReadLine(std::string& line) {
     return true;
 }
 
-platform::StringRef KZOPPD::ChoiceTranslation(const std::string& text) {
+platform::StringRef KZOPPD::ChoiceTranslation(std::string_view text) {
     // Enough for the distinct choice names of any real printer; a file with more
     // decodes the others one by one.
     constexpr std::size_t kMaxShared = 4096;
@@ -256,9 +256,10 @@ platform::StringRef KZOPPD::ChoiceTranslation(const std::string& text) {
     }
     if (auto found = mChoiceTranslations.find(text); found != mChoiceTranslations.end())
         return found->second;
-    platform::StringRef decoded = converter->ConvertToCFString(text.c_str());
+    std::string copy(text);
+    platform::StringRef decoded = converter->ConvertToCFString(copy.c_str());
     if (decoded && mChoiceTranslations.size() < kMaxShared)
-        mChoiceTranslations.emplace(text, decoded);
+        mChoiceTranslations.emplace(std::move(copy), decoded);
     return decoded;
 }
 

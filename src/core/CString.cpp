@@ -24,6 +24,10 @@ CString::CString(const char* text) {
     SetBuffer(text);
 }
 
+CString::CString(std::string_view text) {
+    *this = text;
+}
+
 CString::CString(const CString& other) {
     SetBuffer(other.mText);
 }
@@ -114,6 +118,18 @@ void CString::ClearBuffer() {
 
 CString& CString::operator=(const char* text) {
     SetBuffer(text);
+    return *this;
+}
+
+CString& CString::operator=(std::string_view text) {
+    if (text.data() == mText && text.size() == static_cast<size_t>(mLength)) {
+        return *this;
+    }
+    if (!text.data()) {
+        Assign("", 0);
+        return *this;
+    }
+    Assign(text.data(), strnlen(text.data(), text.size()));
     return *this;
 }
 

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string_view>
 
 namespace platform {
 class String;
@@ -21,6 +22,8 @@ public:
     // Copies text; a null text gives a string without a buffer.
     CString(const char* text);
     CString(std::nullptr_t) {}
+    // Copies the text up to its first NUL.
+    explicit CString(std::string_view text);
     CString(const CString& other);
     // The text in the system encoding. When it cannot be represented there
     // (or the platform string is null) the string has no buffer.
@@ -37,6 +40,7 @@ public:
     void ClearBuffer();
 
     CString& operator=(const char* text);
+    CString& operator=(std::string_view text);
     CString& operator=(const CString& other);
     CString& operator=(CString&& other) noexcept;
     CString& operator=(std::nullptr_t);
