@@ -1,11 +1,18 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <memory>
+#include <new>
 
 // A doubly linked list of element pointers. The list owns its nodes (and the
 // two sentinels made with it), never the elements: whoever put an element in
 // destroys it. T is the element type; PointerList<> holds untyped pointers.
+//
+// The nodes come from blocks the list allocates, each twice the size of the
+// one before, and an erased node is reused by the next insertion; so a list
+// of n elements costs a handful of allocations, and emptying or destroying it
+// frees those blocks rather than every node. A node stays where it is until
+// it is erased, so iterators stay valid as the list grows.
 
 template <typename T> class PointerList;
 template <typename T> class ConstPointerListItr;
@@ -114,13 +121,13 @@ public:
         }
         return *this;
     }
-    ~PointerList() { MakeEmpty(); }
+    ~PointerList() { ReleaseBlocks(); }
 
     // The first element (End when empty) and the tail sentinel.
-    Itr Begin() const { return Itr(mHead->mNext); }
-    Itr End() const { return Itr(mTail.get()); }
-    ConstItr CBegin() const { return ConstItr(mHead->mNext); }
-    ConstItr CEnd() const { return ConstItr(mTail.get()); }
+    Itr Begin() const { return Itr(mHead.mNext); }
+    Itr End() const { return Itr(Tail()); }
+    ConstItr CBegin() const { return ConstItr(mHead.mNext); }
+    ConstItr CEnd() const { return ConstItr(&mTail); }
     // Range-for over the element pointers.
     Itr begin() const { return Begin(); }
     Itr end() const { return End(); }
@@ -130,11 +137,11 @@ public:
     Itr InsertBefore(Itr where, T* element) {
         PNode<T>* next = where.mNode;
         if (!next) {
-            next = mTail.get();
-        } else if (next == mHead.get()) {
-            next = mHead->mNext;
+            next = Tail();
+        } else if (next == &mHead) {
+            next = mHead.mNext;
         }
-        auto* node = new PNode<T>(element);
+        PNode<T>* node = NewNode(element);
         node->mPrev = next->mPrev;
         node->mNext = next;
         next->mPrev->mNext = node;
@@ -153,20 +160,20 @@ public:
         if (!node) {
             return Begin();
         }
-        if (node == mHead.get() || node == mTail.get()) {
+        if (node == &mHead || node == &mTail) {
             return End();
         }
         PNode<T>* next = node->mNext;
         node->mPrev->mNext = next;
         next->mPrev = node->mPrev;
-        delete node;
+        FreeNode(node);
         --mSize;
         where = Itr();
         return Itr(next);
     }
     // Erases from first up to, not including, last; answers last.
     Itr Erase(Itr first, Itr last) {
-        while (first != last && first.mNode && first.mNode != mTail.get()) {
+        while (first != last && first.mNode && first.mNode != &mTail) {
             first = Erase(first);
         }
         return last;
@@ -180,27 +187,42 @@ public:
     }
     void PopBack() {
         if (!Empty()) {
-            Itr last(mTail->mPrev);
+            Itr last(mTail.mPrev);
             Erase(last);
         }
     }
     void MakeEmpty() {
-        while (!Empty()) {
-            PopFront();
-        }
+        ReleaseBlocks();
+        mSize = 0;
+        Link();
     }
 
     // The first / last element pointer, null when empty.
-    T* Front() const { return Empty() ? nullptr : mHead->mNext->mElement; }
-    T* Back() const { return Empty() ? nullptr : mTail->mPrev->mElement; }
+    T* Front() const { return Empty() ? nullptr : mHead.mNext->mElement; }
+    T* Back() const { return Empty() ? nullptr : mTail.mPrev->mElement; }
 
     int32_t Size() const { return mSize; }
     bool Empty() const { return mSize == 0; }
 
 private:
+    // A block of node storage; the nodes follow the header.
+    struct alignas(PNode<T>) NodeBlock {
+        NodeBlock* mNext;
+        std::size_t mCapacity;
+        std::size_t mUsed;
+        PNode<T>* Slot(std::size_t index) {
+            return reinterpret_cast<PNode<T>*>(reinterpret_cast<std::byte*>(this + 1) +
+                                               index * sizeof(PNode<T>));
+        }
+    };
+    static constexpr std::size_t kFirstBlockNodes = 4;
+    static constexpr std::size_t kLargestBlockNodes = 1024;
+
+    PNode<T>* Tail() const { return const_cast<PNode<T>*>(&mTail); }
+
     void Link() {
-        mHead->mNext = mTail.get();
-        mTail->mPrev = mHead.get();
+        mHead.mNext = &mTail;
+        mTail.mPrev = &mHead;
     }
     void Append(const PointerList& other) {
         for (T* element : other) {
@@ -208,7 +230,47 @@ private:
         }
     }
 
+    PNode<T>* NewNode(T* element) {
+        if (mFree) {
+            // An erased node, still a live node object: only its fields change.
+            PNode<T>* node = mFree;
+            mFree = node->mNext;
+            node->mElement = element;
+            return node;
+        }
+        if (!mBlocks || mBlocks->mUsed == mBlocks->mCapacity) {
+            std::size_t capacity = mBlocks ? mBlocks->mCapacity * 2 : kFirstBlockNodes;
+            if (capacity > kLargestBlockNodes) {
+                capacity = kLargestBlockNodes;
+            }
+            void* memory = ::operator new(sizeof(NodeBlock) + capacity * sizeof(PNode<T>));
+            mBlocks = new (memory) NodeBlock{mBlocks, capacity, 0};
+        }
+        return new (mBlocks->Slot(mBlocks->mUsed++)) PNode<T>(element);
+    }
+    // Keeps the node for the next insertion.
+    void FreeNode(PNode<T>* node) {
+        node->mElement = nullptr;
+        node->mPrev = nullptr;
+        node->mNext = mFree;
+        mFree = node;
+    }
+    // Frees every block with the nodes in it (a node holds nothing to release).
+    void ReleaseBlocks() {
+        while (mBlocks) {
+            NodeBlock* next = mBlocks->mNext;
+            for (std::size_t i = 0; i < mBlocks->mUsed; ++i) {
+                mBlocks->Slot(i)->PNode<T>::~PNode();
+            }
+            ::operator delete(mBlocks);
+            mBlocks = next;
+        }
+        mFree = nullptr;
+    }
+
     int32_t mSize = 0;
-    std::unique_ptr<PNode<T>> mHead = std::make_unique<PNode<T>>();
-    std::unique_ptr<PNode<T>> mTail = std::make_unique<PNode<T>>();
+    PNode<T> mHead;
+    PNode<T> mTail;
+    NodeBlock* mBlocks = nullptr;
+    PNode<T>* mFree = nullptr;
 };

@@ -149,3 +149,39 @@ TEST(PointerListUntyped, HoldsUntypedPointers) {
     EXPECT_EQ(list.Front(), &x);
     EXPECT_EQ(list.Back(), &y);
 }
+
+TEST(PointerListGrowth, ManyElementsKeepOrderAndIteratorsThroughErasesAndReuse) {
+    std::vector<int> values(3000);
+    PointerList<int> list;
+    std::vector<PointerList<int>::Itr> places;
+    for (int& value : values) {
+        places.push_back(list.InsertBefore(list.End(), &value));
+    }
+    // Iterators taken early still designate their elements after the list grew.
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        ASSERT_EQ(*places[i], &values[i]);
+    }
+    // Erase every other element, then put new ones before the survivors: the
+    // freed nodes are reused and every place keeps its element.
+    for (std::size_t i = 0; i < values.size(); i += 2) {
+        list.Erase(places[i]);
+    }
+    EXPECT_EQ(list.Size(), 1500);
+    std::vector<int> more(1500);
+    std::vector<int*> expected;
+    for (std::size_t i = 1; i < values.size(); i += 2) {
+        list.InsertBefore(places[i], &more[i / 2]);
+        expected.push_back(&more[i / 2]);
+        expected.push_back(&values[i]);
+    }
+    EXPECT_EQ(contents(list), expected);
+    EXPECT_EQ(list.Size(), 3000);
+
+    PointerList<int> copy(list);
+    list.MakeEmpty();
+    EXPECT_TRUE(list.Empty());
+    EXPECT_EQ(list.Begin(), list.End());
+    list.PushBack(&values[0]);
+    EXPECT_EQ(contents(list), (std::vector<int*>{&values[0]}));
+    EXPECT_EQ(contents(copy), expected);
+}
