@@ -31,12 +31,7 @@ int PPDXControls::KindIndexOf(CNTL_TYPE type) {
 }
 
 void PPDXControls::Index(PointerListItr<PPDXControl> at) {
-    PPDXControl* control = *at;
-    auto [places, added] = mByKeyword.try_emplace(control->Keyword() ? control->Keyword() : "");
-    if (added)
-        places->second.first = at;
-    else
-        places->second.more.push_back(at);
+    mByKeyword.Add(at);
 }
 
 bool PPDXControls::Add(PPDXControl* control) {
@@ -87,26 +82,20 @@ PPDXControl* PPDXControls::Find(const char* keyword, CNTL_TYPE* kind, bool exact
                 Index(at);
             mIndexed = true;
         }
-        mCursor = mControls.End();
-        auto same = mByKeyword.find(keyword);
-        if (same == mByKeyword.end())
-            return nullptr;
         const _DISPLAY_OPTIONS_ options = KZOPPD::Options();
-        auto shown = [&](PointerListItr<PPDXControl> at) {
-            PPDXControl* control = *at;
-            if (!control->OkayToDisplay(options))
-                return static_cast<PPDXControl*>(nullptr);
-            mCursor = ++at;
-            if (kind != nullptr)
-                *kind = control->Type();
-            return control;
-        };
-        if (PPDXControl* control = shown(same->second.first))
-            return control;
-        for (PointerListItr<PPDXControl> at : same->second.more)
-            if (PPDXControl* control = shown(at))
-                return control;
-        return nullptr;
+        PointerListItr<PPDXControl> at =
+            mByKeyword.Find(keyword, [&](PointerListItr<PPDXControl> place) {
+                return (*place)->OkayToDisplay(options);
+            });
+        if (at == PointerListItr<PPDXControl>()) {
+            mCursor = mControls.End();
+            return nullptr;
+        }
+        PPDXControl* control = *at;
+        mCursor = ++at;
+        if (kind != nullptr)
+            *kind = control->Type();
+        return control;
     }
     CNTL_TYPE found = kControlPlain;
     for (PPDXControl* control = First(&found); control != nullptr; control = Next(&found)) {

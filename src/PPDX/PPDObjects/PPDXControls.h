@@ -4,13 +4,11 @@
 // kind. The collection never owns the controls it lists.
 
 #include "PPDX/PPDObjects/CountArray.h"
+#include "PPDX/PPDObjects/KeywordPlaces.h"
 #include "PPDX/PPDObjects/PPDXControl.h"
 #include "core/PointerList.h"
 
 #include <cstdint>
-#include <string>
-#include <unordered_map>
-#include <vector>
 
 class PPDXPopupControl;
 class PPDXBooleanControl;
@@ -87,15 +85,9 @@ private:
     PointerList<PPDXControl> mControls;
     PointerListItr<PPDXControl> mCursor = mControls.End();
     KindList mKinds[kKindListCount];
-    // Every control's place in the list by keyword ("" for none), in list
-    // order, so that an exact search does not walk every control.
-    // A keyword almost always names one control: the first place is held
-    // inline, any further ones beside it.
-    struct Places {
-        PointerListItr<PPDXControl> first;
-        std::vector<PointerListItr<PPDXControl>> more;
-    };
-    std::unordered_map<std::string, Places> mByKeyword;
+    // Every control's place in the list by keyword, so that an exact search
+    // does not walk every control.
+    KeywordPlaces<PPDXControl> mByKeyword;
     // The index is built on the first exact search: most collections (a
     // roll-down's) are never searched.
     bool mIndexed = false;

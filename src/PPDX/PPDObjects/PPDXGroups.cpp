@@ -9,7 +9,7 @@ void PPDXGroups::Add(PPDXGroup* group) {
     if (group == nullptr)
         return;
     PointerListItr<PPDXGroup> at = mGroups.InsertBefore(mGroups.End(), group);
-    mFirstByName.emplace(group->Keyword() ? group->Keyword() : "", at);
+    mByName.Add(at);
     ++mTotal;
     if (group->IsOrphan())
         ++mOrphans;
@@ -42,12 +42,11 @@ PPDXGroup* PPDXGroups::Find(const char* name, bool exact) {
         return nullptr;
     if (exact) {
         // The same answer and cursor as the walk below, from the name index.
-        auto first = mFirstByName.find(name);
-        if (first == mFirstByName.end()) {
+        mCursor = mByName.Find(name, [](PointerListItr<PPDXGroup>) { return true; });
+        if (mCursor == PointerListItr<PPDXGroup>()) {
             mCursor = mGroups.End();
             return nullptr;
         }
-        mCursor = first->second;
         PPDXGroup* group = *mCursor;
         ++mCursor;
         return group;

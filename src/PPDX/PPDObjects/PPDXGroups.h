@@ -3,12 +3,11 @@
 // The list of a model's groups (plain groups, roll-downs and scroll panes), or of
 // the roll-downs of one scroll pane, in the order added. It never owns them.
 
+#include "PPDX/PPDObjects/KeywordPlaces.h"
 #include "PPDX/PPDObjects/PPDXGroup.h"
 #include "core/PointerList.h"
 
 #include <cstdint>
-#include <string>
-#include <unordered_map>
 
 class PPDXGroups {
 public:
@@ -40,9 +39,9 @@ private:
 
     PointerList<PPDXGroup> mGroups;
     PointerListItr<PPDXGroup> mCursor = mGroups.End();
-    // The first group of each name ("" for none), so that an exact search does
-    // not walk every group.
-    std::unordered_map<std::string, PointerListItr<PPDXGroup>> mFirstByName;
+    // Every group's place by name, so that an exact search does not walk every
+    // group.
+    KeywordPlaces<PPDXGroup> mByName;
     int32_t mTotal = 0;
     int32_t mOrphans = 0;
     int32_t mHidden = 0;

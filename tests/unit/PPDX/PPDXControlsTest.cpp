@@ -245,3 +245,35 @@ TEST(PPDXControls, NextBeforeFirstAnswersNull) {
 }
 
 } // namespace
+
+TEST(PPDXControls, ExactSearchKeepsTheOrderOfTwinsAsTheIndexGrows) {
+    // Three controls per keyword, the first two hidden; the first search comes
+    // early, so the index then grows through many sizes while controls are added.
+    KZOPPD model;
+    PPDXControls* controls = model.GetControls();
+    auto* group = model.AddGroup(std::make_unique<PPDXRollDown>("G", U("G"), true));
+    std::vector<PPDXControl*> added;
+    for (int copy = 0; copy < 3; ++copy) {
+        for (int i = 0; i < 400; ++i) {
+            std::string keyword = "*K" + std::to_string(i);
+            auto* control = model.AddControl(
+                std::make_unique<FakeControl>(keyword.c_str(), kControlBoolean, copy == 2));
+            control->SetParent(group);
+            added.push_back(control);
+            if (copy == 0 && i == 0) {
+                EXPECT_EQ(controls->Find("*K0"), nullptr); // hidden
+            }
+        }
+    }
+    for (int i = 0; i < 400; ++i) {
+        std::string keyword = "*K" + std::to_string(i);
+        {
+            DisplayOptionsScope scope(kDisplayDefault);
+            ASSERT_EQ(controls->Find(keyword.c_str()), added[800 + i]) << keyword;
+        }
+        DisplayOptionsScope everything(kDisplayEverything);
+        ASSERT_EQ(controls->Find(keyword.c_str()), added[i]) << keyword;
+        EXPECT_EQ(controls->Next(), i + 1 < 400 ? added[i + 1] : added[400]);
+    }
+    EXPECT_EQ(controls->Find("*K400"), nullptr);
+}
