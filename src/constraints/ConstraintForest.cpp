@@ -2,10 +2,13 @@
 
 void ConstraintForest::insert(int32_t key1, int32_t option1, int32_t key2, int32_t option2,
                               ConstraintType /*type*/) {
-    std::unique_ptr<KeyConstraintTree>& tree = mTrees[key1];
-    if (!tree)
-        tree = std::make_unique<KeyConstraintTree>(key1);
-    tree->insert(option1, {key2, option2});
+    int32_t at = mTreeOfKey.Find(key1);
+    if (at < 0) {
+        at = static_cast<int32_t>(mTrees.size());
+        mTrees.emplace_back(key1);
+        mTreeOfKey.Set(key1, at);
+    }
+    mTrees[static_cast<std::size_t>(at)].insert(option1, {key2, option2});
 }
 
 std::unique_ptr<ItemConstraintList> ConstraintForest::GetConstraintList(int32_t key,
@@ -15,6 +18,6 @@ std::unique_ptr<ItemConstraintList> ConstraintForest::GetConstraintList(int32_t 
 }
 
 const KeyConstraintTree* ConstraintForest::FindTree(int32_t key) const {
-    auto found = mTrees.find(key);
-    return found == mTrees.end() ? nullptr : found->second.get();
+    const int32_t at = mTreeOfKey.Find(key);
+    return at < 0 ? nullptr : &mTrees[static_cast<std::size_t>(at)];
 }

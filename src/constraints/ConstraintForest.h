@@ -1,10 +1,11 @@
 #pragma once
 
+#include "constraints/IdIndex.h"
 #include "constraints/KeyConstraintTree.h"
 
 #include <cstdint>
-#include <map>
 #include <memory>
+#include <vector>
 
 // The kind of a stored constraint. Every constraint has the same meaning, so
 // the kind is accepted on insertion and not kept.
@@ -12,11 +13,10 @@ enum ConstraintType : int32_t {
     kConstraintForbids = 0,
 };
 
-// ConstraintForest: every constraint, by key in ascending order, then by option.
+// ConstraintForest: every constraint, by key, then by option. The trees are
+// held in one array in the order their keys came, found through an index.
 class ConstraintForest {
 public:
-    using TreeMap = std::map<int32_t, std::unique_ptr<KeyConstraintTree>>;
-
     ConstraintForest() = default;
     virtual ~ConstraintForest() = default;
     ConstraintForest(const ConstraintForest&) = delete;
@@ -29,9 +29,10 @@ public:
     // key), or null when the key has no constraints at all.
     std::unique_ptr<ItemConstraintList> GetConstraintList(int32_t key, int32_t option) const;
 
-    // The stored tree of key, or null; no copy.
+    // The stored tree of key, or null; no copy. Valid until the next insert.
     const KeyConstraintTree* FindTree(int32_t key) const;
 
 private:
-    TreeMap mTrees;
+    std::vector<KeyConstraintTree> mTrees;
+    IdIndex mTreeOfKey;
 };

@@ -68,8 +68,7 @@ public:
         if (!tree)
             return;
         if (pair.option == -1) {
-            for (const auto& [_, list] : tree->Lists())
-                Take(list);
+            tree->ForEachList([this](const ItemConstraintList& list) { Take(list); });
         } else if (const ItemConstraintList* list = tree->FindList(pair.option)) {
             Take(*list);
         }
@@ -137,12 +136,11 @@ _KVErrorSet ConstraintsEngine::Test(const KVCache& delta) const {
             if (!working.Holds(pair))
                 return true;
             result.mConflicts.add(pair);
-            if (const KeyForest::OptionArray* options = mKeys.GetItems(pair.key)) {
-                for (auto option = options->rbegin(); option != options->rend(); ++option) {
-                    const KVPair other{pair.key, *option};
-                    if (*option != pair.option && !forbidden.Contains(other))
-                        result.mAlternatives.add(other);
-                }
+            const KeyForest::OptionArray options = mKeys.GetItems(pair.key);
+            for (auto option = options.rbegin(); option != options.rend(); ++option) {
+                const KVPair other{pair.key, *option};
+                if (*option != pair.option && !forbidden.Contains(other))
+                    result.mAlternatives.add(other);
             }
             return true;
         });

@@ -13,6 +13,8 @@ public:
     virtual ~ItemConstraintList() = default;
     ItemConstraintList(const ItemConstraintList&) = default;
     ItemConstraintList& operator=(const ItemConstraintList&) = default;
+    ItemConstraintList(ItemConstraintList&&) noexcept = default;
+    ItemConstraintList& operator=(ItemConstraintList&&) noexcept = default;
 
     // The option id this list belongs to (-1 for a list gathered over every option).
     int32_t Option() const { return mOption; }

@@ -1,18 +1,25 @@
 #pragma once
 
+#include "constraints/IdIndex.h"
 #include "constraints/ItemConstraintList.h"
 
+#include <algorithm>
 #include <cstdint>
-#include <map>
 #include <memory>
+#include <vector>
 
-// KeyConstraintTree: the constraints of one key, by option in ascending order.
+// KeyConstraintTree: the constraints of one key, by option.
+//
+// The lists are held in one array in the order their options came, which for
+// a PPD is nearly always ascending; lookups by option scan a few lists or use
+// an index once there are more. Walks in ascending option order sort only when
+// the options did not come in that order.
 class KeyConstraintTree {
 public:
-    using ListMap = std::map<int32_t, ItemConstraintList>;
-
     explicit KeyConstraintTree(int32_t key) : mKey(key) {}
     virtual ~KeyConstraintTree() = default;
+    KeyConstraintTree(KeyConstraintTree&&) noexcept = default;
+    KeyConstraintTree& operator=(KeyConstraintTree&&) noexcept = default;
 
     int32_t Key() const { return mKey; }
 
@@ -24,12 +31,36 @@ public:
     // option matches.
     std::unique_ptr<ItemConstraintList> GetItemConstraintList(int32_t option) const;
 
-    // The stored list of option, or null; no copy.
+    // The stored list of option, or null; no copy. Valid until the next insert.
     const ItemConstraintList* FindList(int32_t option) const;
 
-    const ListMap& Lists() const { return mLists; }
+    // Calls visit (list) for the stored list of every option, in ascending
+    // option order.
+    template <typename Visit> void ForEachList(Visit visit) const {
+        if (mAscending) {
+            for (const ItemConstraintList& list : mLists)
+                visit(list);
+            return;
+        }
+        std::vector<const ItemConstraintList*> sorted;
+        sorted.reserve(mLists.size());
+        for (const ItemConstraintList& list : mLists)
+            sorted.push_back(&list);
+        std::sort(sorted.begin(), sorted.end(),
+                  [](auto* a, auto* b) { return a->Option() < b->Option(); });
+        for (const ItemConstraintList* list : sorted)
+            visit(*list);
+    }
 
 private:
+    // Up to this many lists, a lookup scans them.
+    static constexpr std::size_t kScanLimit = 8;
+
+    // Position of option's list in mLists, or -1.
+    int32_t PositionOf(int32_t option) const;
+
     int32_t mKey;
-    ListMap mLists;
+    std::vector<ItemConstraintList> mLists; // in the order the options came
+    bool mAscending = true;                 // each option came after all lower ones
+    IdIndex mListOfOption;                  // filled once more than kScanLimit lists
 };

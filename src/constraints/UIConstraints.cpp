@@ -1,5 +1,7 @@
 #include "constraints/UIConstraints.h"
 
+#include <cstring>
+
 UIConstraints::UIConstraints() = default;
 
 UIConstraints::~UIConstraints() = default;
@@ -10,8 +12,8 @@ void UIConstraints::Add(const char* key1, const char* option1, const char* key2,
     const int32_t o1 = mStrings.Insert(option1);
     const int32_t k2 = mStrings.Insert(key2);
     const int32_t o2 = mStrings.Insert(option2);
-    const int32_t empty = mStrings.Find("");
-    if (o1 == empty || o2 == empty) {
+    const auto isEmpty = [](const char* text) { return !text || !*text; };
+    if (isEmpty(option1) || isEmpty(option2)) {
         mSpecials.push_back({k1, o1, k2, o2, isRequires});
         return;
     }
@@ -20,7 +22,12 @@ void UIConstraints::Add(const char* key1, const char* option1, const char* key2,
 }
 
 void UIConstraints::KVSInsert(const char* key, const char* option) {
-    const int32_t k = mStrings.Insert(key);
+    // A control offers all its options in a row: the key is most often the one
+    // just interned, which a comparison confirms for less than a lookup.
+    const char* keyText = key ? key : "";
+    if (mLastKVSKey < 0 || std::strcmp(mStrings.Find(mLastKVSKey), keyText) != 0)
+        mLastKVSKey = mStrings.Insert(keyText);
+    const int32_t k = mLastKVSKey;
     const int32_t o = mStrings.Insert(option);
     mKeys.insert(k, o);
 }
@@ -38,11 +45,7 @@ void UIConstraints::Resolve() {
     const int32_t none = mStrings.Insert("None");
     const int32_t falseOption = mStrings.Insert("False");
     const auto expands = [&](int32_t option) { return option != none && option != falseOption; };
-    static const KeyForest::OptionArray kNoOptions;
-    const auto optionsOf = [&](int32_t key) -> const KeyForest::OptionArray& {
-        const KeyForest::OptionArray* options = mKeys.GetItems(key);
-        return options ? *options : kNoOptions;
-    };
+    const auto optionsOf = [&](int32_t key) { return mKeys.GetItems(key); };
 
     for (const SpecialConstraint& line : mSpecials) {
         if (line.requiresFlag)

@@ -88,4 +88,5 @@ private:
     KVCache mCurrent;
     KeyForest mKeys;
     std::vector<SpecialConstraint> mSpecials;
+    int32_t mLastKVSKey = -1; // the key of the last KVSInsert
 };

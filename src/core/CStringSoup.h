@@ -1,20 +1,23 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <deque>
-#include <string>
+#include <memory>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 // CStringSoup: an ordered intern table of 8-bit strings. Each distinct text gets
 // the position at which it was first inserted (from 0); that index never changes
-// until Clear. Lookups by text go through a hash index beside the table, so
-// interning every key and option of a large PPD stays cheap.
+// until Clear. Lookups by text go through an open-addressing hash index beside
+// the table, so interning every key and option of a large PPD stays cheap.
 //
 // Entries are 64 bytes wide, so a text of up to kEntryTextLimit bytes fits an
 // entry. Longer texts are kept whole rather than cut or refused: cutting would
 // make two names with the same first 63 bytes share one index, and refusing
 // would answer -1, which the constraint code reads as "every option of the key".
+//
+// The texts themselves are packed into a few large blocks, which never move, so
+// the table holds no heap object per entry.
 class CStringSoup {
 public:
     // Bytes of text that fit one 64-byte entry with its terminator.
@@ -47,8 +50,35 @@ public:
     virtual int32_t size() const;
 
 private:
-    // A deque never moves its elements on growth, so the texts handed out by
-    // Find (index) and the views used as index keys stay put.
-    std::deque<std::string> mEntries;
-    std::unordered_map<std::string_view, int32_t> mIndex;
+    struct Entry {
+        const char* text;
+        uint32_t length;
+        uint32_t hash;
+    };
+    // One place of the hash index: the entry index, or -1 when the place is free,
+    // with the entry's hash so most mismatches never touch the entry.
+    struct Slot {
+        int32_t index;
+        uint32_t hash;
+    };
+
+    struct Located {
+        std::size_t place; // of the entry, or the free place where it would go
+        std::string_view text;
+        uint32_t hash;
+    };
+
+    // Finds the place of name (null is the empty text) in the index.
+    Located Locate(const char* name) const;
+    // Copies text and its terminator into the blocks; the copy never moves.
+    const char* Store(std::string_view text);
+    void ResetIndex(std::size_t slots);
+    void GrowIndex();
+
+    std::vector<Entry> mEntries;
+    std::vector<Slot> mSlots; // a power of two of places, at most half of them used
+    std::vector<std::unique_ptr<char[]>> mBlocks;    // shared by the short texts
+    std::vector<std::unique_ptr<char[]>> mLongTexts; // one each
+    char* mFree = nullptr;                           // next free byte in the last block
+    std::size_t mRoom = 0;                           // bytes left there
 };

@@ -145,10 +145,8 @@ Reference referenceTest(const Pairs& current, const ConstraintForest& constraint
             if (std::find(working.begin(), working.end(), pair) == working.end())
                 continue;
             result.conflicts.push_back(pair);
-            const KeyForest::OptionArray* options = keys.GetItems(pair.key);
-            if (!options)
-                continue;
-            for (auto option = options->rbegin(); option != options->rend(); ++option) {
+            const KeyForest::OptionArray options = keys.GetItems(pair.key);
+            for (auto option = options.rbegin(); option != options.rend(); ++option) {
                 const KVPair other{pair.key, *option};
                 if (*option != pair.option && std::find(l.begin(), l.end(), other) == l.end())
                     result.alternatives.push_back(other);
