@@ -24,6 +24,7 @@
 #include "PPDX/PPDX.h"
 #include "PPDX/PPDXErrorText.h"
 #include "platform/foundation/Dictionary.h"
+#include "storage/PPDStream.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -225,6 +226,8 @@ private:
     // final line without a terminator, at a line of 255 bytes or more, and at
     // every call after any of those.
     bool ReadLine(std::string& line);
+    // The same without a copy: line views the text until the next ReadLine.
+    bool ReadLine(std::string_view& line);
     // Hands line back: the next ReadLine answers it again.
     void UnreadLine(std::string line) { mUnreadLine = std::move(line); }
     // The translation of a choice item decoded by the text converter (which must
@@ -263,7 +266,9 @@ private:
     // of them is re-entered), kept so that lines are not allocated per block.
     std::string mControlLine;
     std::string mGroupLine;
-    std::string mChoiceLine;
+    // The text the viewing ReadLine hands out.
+    char mLineBuffer[PPDStream::kLineBufferSize] = {};
+    std::string mLineText;
     std::string mChoiceToken;
     // Decoded choice translations by their text, for the converter and input
     // encoding they were decoded with.

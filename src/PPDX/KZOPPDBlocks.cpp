@@ -18,7 +18,7 @@
 namespace {
 
 // A stream over the bytes of a line or of a token.
-PPDStream streamOver(const std::string& text) {
+PPDStream streamOver(std::string_view text) {
     return PPDStream(text.data(), static_cast<int32_t>(text.size()));
 }
 
@@ -59,9 +59,10 @@ std::string_view stripBlanks(std::string_view text) {
 // keyword up to "/", then the translation. The token holds no colon, line end or
 // NUL (the token reader stops at each), so the parts are found in place and
 // stay valid until the token is read again.
-void readOptionLine(std::string_view token, OptionLine& option) {
+// The first skip bytes hold no blank (the main keyword the token starts with).
+void readOptionLine(std::string_view token, std::size_t skip, OptionLine& option) {
     // Hand-written scans: the library's find_first_of searches the set once per byte.
-    std::size_t start = 0;
+    std::size_t start = std::min(skip, token.size());
     while (start < token.size() && !isBlank(token[start]))
         ++start;
     start = std::min(start + 1, token.size());
@@ -185,7 +186,7 @@ KZOPPD::ParseError KZOPPD::ParseChoiceBlock(const std::string& keyword,
             defaultKeyword = std::move(name);
     };
 
-    std::string& line = mChoiceLine;
+    std::string_view line;
     std::string& token = mChoiceToken;
     OptionLine option;
     std::string code;
@@ -209,7 +210,7 @@ KZOPPD::ParseError KZOPPD::ParseChoiceBlock(const std::string& keyword,
                 if (std::string name; NextToken(stream, name, kNameStops, true))
                     nameDefault(std::move(name));
             } else if (token.starts_with(keyword)) {
-                readOptionLine(token, option);
+                readOptionLine(token, keyword.size(), option);
                 GetPostscriptString(stream, code, 4096);
                 if (option.keyword.empty())
                     continue;
@@ -285,7 +286,7 @@ KZOPPD::ParseError KZOPPD::ParseBooleanBlock(const std::string& keyword,
                     defaultValue = name == "True";
             } else if (token.starts_with(keyword)) {
                 OptionLine option;
-                readOptionLine(token, option);
+                readOptionLine(token, keyword.size(), option);
                 const bool isTrue = option.keyword == "True";
                 if (!isTrue && option.keyword != "False") {
                     badOption = true;

@@ -243,6 +243,20 @@ bool KZOPPD::ReadLine(std::string& line) {
     return true;
 }
 
+bool KZOPPD::ReadLine(std::string_view& line) {
+    line = {};
+    if (mUnreadLine) {
+        mLineText = std::move(*mUnreadLine);
+        mUnreadLine.reset();
+        line = mLineText;
+        return true;
+    }
+    if (!mLineSource || !mLineSource->GetLine(mLineBuffer))
+        return false;
+    line = mLineBuffer;
+    return true;
+}
+
 platform::StringRef KZOPPD::ChoiceTranslation(std::string_view text) {
     // Enough for the distinct choice names of any real printer; a file with more
     // decodes the others one by one.

@@ -231,16 +231,27 @@ int PPDX::GetPostscriptString(PPDStream& stream, std::string& code, int size) {
         return static_cast<int>(code.size());
     };
 
-    char c = 0;
-    bool opened = false;
-    while (nextOnLine(stream, c)) {
-        if (c == '"') {
-            opened = true;
-            break;
+    // The value starts after the first quote of the line: found in place.
+    {
+        const unsigned char* const start = stream.Cursor();
+        const unsigned char* p = start;
+        while (p < stream.Limit() && *p != '"' && *p != '\n' && *p != '\r') {
+            ++p;
         }
-    }
-    if (!opened) {
-        return 0;
+        if (p >= stream.Limit()) {
+            stream.Advance(static_cast<std::size_t>(p - start), true);
+            return 0;
+        }
+        if (*p != '"') {
+            // The line ends first: its terminator (CR, LF or CR LF) is consumed.
+            std::size_t consumed = static_cast<std::size_t>(p - start) + 1;
+            if (*p == '\r' && p + 1 < stream.Limit() && p[1] == '\n') {
+                ++consumed;
+            }
+            stream.Advance(consumed, false);
+            return 0;
+        }
+        stream.Advance(static_cast<std::size_t>(p - start) + 1, false);
     }
     // Most values close on their keyword line: take them in one piece.
     {
@@ -251,11 +262,16 @@ int PPDX::GetPostscriptString(PPDStream& stream, std::string& code, int size) {
         }
         const auto length = static_cast<std::size_t>(p - start);
         if (p < stream.Limit() && *p == '"' && length <= limit) {
-            code.assign(reinterpret_cast<const char*>(start), length);
             stream.Advance(length + 1, false);
-            return code.empty() ? 0 : finish();
+            if (length == 0) {
+                return 0;
+            }
+            code.reserve(length + 1);
+            code.append(reinterpret_cast<const char*>(start), length).push_back('\n');
+            return static_cast<int>(code.size());
         }
     }
+    char c = 0;
     while (nextOnLine(stream, c)) {
         if (c == '"') {
             return code.empty() ? 0 : finish();
