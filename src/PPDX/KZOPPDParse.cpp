@@ -207,24 +207,21 @@ void KZOPPD::SetupControl(PPDXGroup* group, std::unique_ptr<PPDXControl> control
 
 KZOPPD::ParseError KZOPPD::ParseConstraintLine(PPDStream& stream, bool isRequires) {
     // Each part is one word; a part the line is too short to hold stays empty.
-    auto nextWord = [&stream]() {
-        std::string word;
+    static constexpr TokenStops kWordStops(" \t");
+    const auto nextWord = [&stream](std::string& word) {
         stream.SkipWhiteSpace();
-        NextToken(stream, word, " \t", true);
-        return word;
+        NextToken(stream, word, kWordStops, true);
     };
-    const std::string key1 = nextWord();
-    std::string option1 = nextWord();
-    std::string key2;
-    if (!option1.empty() && option1.front() == '*') {
-        key2 = std::move(option1);
-        option1.clear();
-    } else {
-        key2 = nextWord();
-    }
+    std::string key1, option1, key2, option2;
+    nextWord(key1);
+    nextWord(option1);
+    if (!option1.empty() && option1.front() == '*')
+        key2.swap(option1); // the option was left out
+    else
+        nextWord(key2);
     if (key2.empty())
         return std::make_unique<PPDXErrorObj>(kPPDXErrConstraintKey, false);
-    const std::string option2 = nextWord();
+    nextWord(option2);
     mConstraints->Add(key1.c_str(), option1.c_str(), key2.c_str(), option2.c_str(), isRequires);
     return nullptr;
 }

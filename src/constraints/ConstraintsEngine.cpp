@@ -1,6 +1,7 @@
 #include "constraints/ConstraintsEngine.h"
 
 #include <optional>
+#include <span>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -78,7 +79,7 @@ public:
     // visit answers false.
     template <typename Visit> void ForEachFromLast(Visit visit) const {
         for (auto list = mLists.rbegin(); list != mLists.rend(); ++list) {
-            const std::vector<KVPair>& pairs = (*list)->Pairs();
+            const std::span<const KVPair> pairs = (*list)->Pairs();
             for (auto pair = pairs.rbegin(); pair != pairs.rend(); ++pair)
                 if (!visit(*pair))
                     return;

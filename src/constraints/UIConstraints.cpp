@@ -25,8 +25,10 @@ void UIConstraints::KVSInsert(const char* key, const char* option) {
     // A control offers all its options in a row: the key is most often the one
     // just interned, which a comparison confirms for less than a lookup.
     const char* keyText = key ? key : "";
-    if (mLastKVSKey < 0 || std::strcmp(mStrings.Find(mLastKVSKey), keyText) != 0)
+    if (!mLastKVSKeyText || std::strcmp(mLastKVSKeyText, keyText) != 0) {
         mLastKVSKey = mStrings.Insert(keyText);
+        mLastKVSKeyText = mStrings.Find(mLastKVSKey);
+    }
     const int32_t k = mLastKVSKey;
     const int32_t o = mStrings.Insert(option);
     mKeys.insert(k, o);

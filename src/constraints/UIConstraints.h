@@ -88,5 +88,7 @@ private:
     KVCache mCurrent;
     KeyForest mKeys;
     std::vector<SpecialConstraint> mSpecials;
-    int32_t mLastKVSKey = -1; // the key of the last KVSInsert
+    // The key of the last KVSInsert and its interned text.
+    int32_t mLastKVSKey = -1;
+    const char* mLastKVSKeyText = nullptr;
 };

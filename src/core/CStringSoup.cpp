@@ -17,6 +17,33 @@ CStringSoup::CStringSoup() {
 
 CStringSoup::~CStringSoup() = default;
 
+inline CStringSoup::Located CStringSoup::Locate(const char* name) const {
+    // Names are short, so one byte loop both measures and hashes them (FNV-1a,
+    // with a final mix for the low bits the index uses).
+    const char* bytes = name ? name : "";
+    uint32_t hash = 2166136261u;
+    std::size_t length = 0;
+    for (unsigned char c; (c = static_cast<unsigned char>(bytes[length])) != 0; ++length)
+        hash = (hash ^ c) * 16777619u;
+    hash ^= hash >> 15;
+    hash *= 0x2C1B3C6Du;
+    hash ^= hash >> 12;
+
+    const std::size_t mask = mSlots.size() - 1;
+    std::size_t place = hash & mask;
+    for (;; place = (place + 1) & mask) {
+        const Slot& slot = mSlots[place];
+        if (slot.index < 0)
+            break;
+        if (slot.hash != hash)
+            continue;
+        const Entry& entry = mEntries[static_cast<std::size_t>(slot.index)];
+        if (entry.length == length && std::memcmp(entry.text, bytes, length) == 0)
+            break;
+    }
+    return {place, std::string_view(bytes, length), hash};
+}
+
 int32_t CStringSoup::Insert(const char* name) {
     const auto [place, text, hash] = Locate(name);
     if (mSlots[place].index >= 0)
@@ -51,33 +78,6 @@ void CStringSoup::Clear() {
 
 int32_t CStringSoup::size() const {
     return static_cast<int32_t>(mEntries.size());
-}
-
-CStringSoup::Located CStringSoup::Locate(const char* name) const {
-    // Names are short, so one byte loop both measures and hashes them (FNV-1a,
-    // with a final mix for the low bits the index uses).
-    const char* bytes = name ? name : "";
-    uint32_t hash = 2166136261u;
-    std::size_t length = 0;
-    for (unsigned char c; (c = static_cast<unsigned char>(bytes[length])) != 0; ++length)
-        hash = (hash ^ c) * 16777619u;
-    hash ^= hash >> 15;
-    hash *= 0x2C1B3C6Du;
-    hash ^= hash >> 12;
-
-    const std::size_t mask = mSlots.size() - 1;
-    std::size_t place = hash & mask;
-    for (;; place = (place + 1) & mask) {
-        const Slot& slot = mSlots[place];
-        if (slot.index < 0)
-            break;
-        if (slot.hash != hash)
-            continue;
-        const Entry& entry = mEntries[static_cast<std::size_t>(slot.index)];
-        if (entry.length == length && std::memcmp(entry.text, bytes, length) == 0)
-            break;
-    }
-    return {place, std::string_view(bytes, length), hash};
 }
 
 const char* CStringSoup::Store(std::string_view text) {

@@ -8,7 +8,7 @@
 namespace {
 
 std::vector<KVPair> pairsOf(const ItemConstraintList& list) {
-    return list.Pairs();
+    return {list.Pairs().begin(), list.Pairs().end()};
 }
 
 std::vector<int32_t> optionsOf(const KeyForest& keys, int32_t key) {

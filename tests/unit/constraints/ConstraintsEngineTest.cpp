@@ -137,8 +137,8 @@ Reference referenceTest(const Pairs& current, const ConstraintForest& constraint
         auto list = constraints.GetConstraintList(change.key, change.option);
         if (!list)
             continue;
-        Pairs w = list->Pairs();
-        const Pairs l = list->Pairs();
+        Pairs w(list->Pairs().begin(), list->Pairs().end());
+        const Pairs l = w;
         while (!w.empty()) {
             const KVPair pair = w.back();
             w.pop_back();
