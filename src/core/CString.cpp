@@ -29,7 +29,7 @@ CString::CString(std::string_view text) {
 }
 
 CString::CString(const CString& other) {
-    SetBuffer(other.mText);
+    SetBuffer(other);
 }
 
 CString::CString(CString&& other) noexcept {
@@ -51,54 +51,76 @@ CString::CString(const platform::StringRef& text) {
 }
 
 CString::~CString() {
-    if (OnHeap()) {
-        delete[] mText;
+    FreeHeap();
+}
+
+char* CString::HeapText() const {
+    char* text = nullptr;
+    std::memcpy(&text, mStore, sizeof text);
+    return text;
+}
+
+int32_t CString::HeapLength() const {
+    int32_t length = 0;
+    std::memcpy(&length, mStore + sizeof(char*), sizeof length);
+    return length;
+}
+
+void CString::SetHeap(char* text, int32_t length) {
+    std::memcpy(mStore, &text, sizeof text);
+    std::memcpy(mStore + sizeof(char*), &length, sizeof length);
+    SetState(kOnHeap);
+}
+
+void CString::FreeHeap() {
+    if (State() == kOnHeap) {
+        delete[] HeapText();
     }
 }
 
-void CString::Take(CString& other) noexcept {
-    if (other.OnHeap()) {
-        mText = other.mText;
-    } else if (other.mText) {
-        std::memcpy(mInline, other.mInline, static_cast<size_t>(other.mLength) + 1);
-        mText = mInline;
-    } else {
-        mText = nullptr;
+int32_t CString::Size() const {
+    const unsigned char state = State();
+    if (state <= kMaxInlineLength) {
+        return state;
     }
-    mLength = other.mLength;
-    other.mText = nullptr;
-    other.mLength = 0;
+    return state == kOnHeap ? HeapLength() : 0;
+}
+
+void CString::Take(CString& other) noexcept {
+    std::memcpy(mStore, other.mStore, sizeof mStore);
+    other.SetState(kNoBuffer);
 }
 
 void CString::Assign(const char* text, size_t len) {
     // Copy before freeing: text may point into the current buffer.
-    char* heap = nullptr;
-    if (len >= kInlineBytes) {
-        heap = len <= INT32_MAX ? new (std::nothrow) char[len + 1] : nullptr;
+    if (len > kMaxInlineLength) {
+        char* heap = len <= INT32_MAX ? new (std::nothrow) char[len + 1] : nullptr;
+        if (heap) {
+            std::memcpy(heap, text, len);
+            heap[len] = '\0';
+        }
+        FreeHeap();
         if (!heap) {
-            ClearBuffer();
+            SetState(kNoBuffer);
             return;
         }
-        std::memcpy(heap, text, len);
-        heap[len] = '\0';
+        SetHeap(heap, static_cast<int32_t>(len));
+        return;
     }
-    if (OnHeap()) {
-        if (!heap) {
-            std::memcpy(mInline, text, len);
-            mInline[len] = '\0';
-        }
-        delete[] mText;
-    } else if (!heap) {
-        // text may overlap the inline buffer.
-        std::memmove(mInline, text, len);
-        mInline[len] = '\0';
+    if (State() == kOnHeap) {
+        char* old = HeapText();
+        std::memcpy(mStore, text, len);
+        delete[] old;
+    } else {
+        // text may overlap the store.
+        std::memmove(mStore, text, len);
     }
-    mText = heap ? heap : mInline;
-    mLength = static_cast<int32_t>(len);
+    mStore[len] = '\0';
+    SetState(static_cast<unsigned char>(len));
 }
 
 void CString::SetBuffer(const char* text) {
-    if (text == mText) {
+    if (text == static_cast<const char*>(*this)) {
         return;
     }
     if (!text) {
@@ -109,11 +131,8 @@ void CString::SetBuffer(const char* text) {
 }
 
 void CString::ClearBuffer() {
-    if (OnHeap()) {
-        delete[] mText;
-    }
-    mText = nullptr;
-    mLength = 0;
+    FreeHeap();
+    SetState(kNoBuffer);
 }
 
 CString& CString::operator=(const char* text) {
@@ -122,7 +141,8 @@ CString& CString::operator=(const char* text) {
 }
 
 CString& CString::operator=(std::string_view text) {
-    if (text.data() == mText && text.size() == static_cast<size_t>(mLength)) {
+    if (text.data() == static_cast<const char*>(*this) &&
+        text.size() == static_cast<size_t>(Size())) {
         return *this;
     }
     if (!text.data()) {
@@ -134,31 +154,31 @@ CString& CString::operator=(std::string_view text) {
 }
 
 CString& CString::operator=(const CString& other) {
-    SetBuffer(other.mText);
+    SetBuffer(other);
     return *this;
 }
 
 CString& CString::operator=(CString&& other) noexcept {
     if (this != &other) {
-        ClearBuffer();
+        FreeHeap();
         Take(other);
     }
     return *this;
 }
 
 CString& CString::operator+(const char* text) {
-    size_t add = text ? std::strlen(text) : 0;
-    size_t combined = static_cast<size_t>(mLength) + add;
+    const size_t length = static_cast<size_t>(Size());
+    const size_t add = text ? std::strlen(text) : 0;
+    const size_t combined = length + add;
     if (combined == 0 || combined > INT32_MAX) {
         return *this;
     }
-    // A heap buffer means the text was already too long for the object.
-    if (combined < kInlineBytes) {
-        // text may be this string's own text.
-        std::memmove(mInline + mLength, text, add);
-        mInline[combined] = '\0';
-        mText = mInline;
-        mLength = static_cast<int32_t>(combined);
+    if (combined <= kMaxInlineLength) {
+        // The text so far is already in the store (or there is none); text may
+        // be this string's own text.
+        std::memmove(mStore + length, text, add);
+        mStore[combined] = '\0';
+        SetState(static_cast<unsigned char>(combined));
         return *this;
     }
     char* joined = new (std::nothrow) char[combined + 1];
@@ -167,18 +187,15 @@ CString& CString::operator+(const char* text) {
     }
     // Both parts are read before the old buffer goes, so appending the string
     // to itself works.
-    if (mLength > 0) {
-        std::memcpy(joined, mText, static_cast<size_t>(mLength));
+    if (length > 0) {
+        std::memcpy(joined, static_cast<const char*>(*this), length);
     }
     if (add > 0) {
-        std::memcpy(joined + mLength, text, add);
+        std::memcpy(joined + length, text, add);
     }
     joined[combined] = '\0';
-    if (OnHeap()) {
-        delete[] mText;
-    }
-    mText = joined;
-    mLength = static_cast<int32_t>(combined);
+    FreeHeap();
+    SetHeap(joined, static_cast<int32_t>(combined));
     return *this;
 }
 
@@ -202,9 +219,9 @@ CString& CString::operator=(const platform::StringRef& text) {
 }
 
 bool CString::operator==(const CString& other) const {
-    return std::strcmp(textOrEmpty(mText), textOrEmpty(other.mText)) == 0;
+    return std::strcmp(textOrEmpty(*this), textOrEmpty(other)) == 0;
 }
 
 bool CString::operator==(const char* text) const {
-    return std::strcmp(textOrEmpty(mText), textOrEmpty(text)) == 0;
+    return std::strcmp(textOrEmpty(*this), textOrEmpty(text)) == 0;
 }

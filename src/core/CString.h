@@ -60,26 +60,43 @@ public:
     bool operator==(const char* text) const;
 
     // The buffer, or null when there is none.
-    operator const char*() const { return mText; }
+    operator const char*() const {
+        const unsigned char state = State();
+        if (state <= kMaxInlineLength)
+            return mStore;
+        return state == kOnHeap ? HeapText() : nullptr;
+    }
 
     // Length in bytes without the terminator (0 without a buffer).
-    int32_t Size() const { return mLength; }
+    int32_t Size() const;
     // True without a buffer or when the text is "".
-    bool Empty() const { return !mText || mText[0] == '\0'; }
+    bool Empty() const {
+        const char* text = *this;
+        return !text || text[0] == '\0';
+    }
 
 private:
-    // Bytes held inside the object, terminator included.
-    static constexpr std::size_t kInlineBytes = 20;
+    // The last byte of the store tells how the text is held: its length when
+    // it is inside the store (terminator included, so at most 14 bytes), or one
+    // of the two marks below. A heap text keeps its pointer and length at the
+    // start of the store.
+    static constexpr unsigned char kMaxInlineLength = 14;
+    static constexpr unsigned char kOnHeap = 0xFE;
+    static constexpr unsigned char kNoBuffer = 0xFF;
+    static constexpr std::size_t kStateByte = 15;
 
-    bool OnHeap() const { return mText && mText != mInline; }
+    unsigned char State() const { return static_cast<unsigned char>(mStore[kStateByte]); }
+    void SetState(unsigned char state) { mStore[kStateByte] = static_cast<char>(state); }
+    char* HeapText() const;
+    int32_t HeapLength() const;
+    void SetHeap(char* text, int32_t length);
+    void FreeHeap();
     // Takes other's text, leaving other without a buffer.
     void Take(CString& other) noexcept;
     // Replaces the buffer with a copy of len bytes of text and a terminator; a
     // copy that cannot be allocated leaves the string without a buffer.
     void Assign(const char* text, std::size_t len);
 
-    // Null, mInline, or a heap buffer the string owns.
-    char* mText = nullptr;
-    int32_t mLength = 0;
-    char mInline[kInlineBytes];
+    alignas(8) char mStore[16] = {0, 0, 0, 0, 0, 0, 0, 0,
+                                  0, 0, 0, 0, 0, 0, 0, static_cast<char>(kNoBuffer)};
 };

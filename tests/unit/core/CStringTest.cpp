@@ -140,7 +140,7 @@ TEST_P(CStringLength, OwnTextAppendTailCopyAndMoveKeepTheBytes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AroundTheInlineLimit, CStringLength,
-                         testing::Values(2, 10, 19, 20, 21, 300));
+                         testing::Values(2, 7, 8, 14, 15, 16, 300));
 
 namespace {
 
