@@ -109,10 +109,15 @@ int TextConverter::DehexBufferFill(const char* text, std::string& out) {
         if (close == std::string_view::npos) {
             break;
         }
-        // Collect the digits. A blank just before the ">" lets the ">" itself be
-        // read as a digit, so "<4 >" is the byte 0x40 and "<41 >" is malformed.
-        std::string digits;
+        // The text before the substring and its bytes go straight to out, and
+        // are taken back when the substring turns out malformed. A blank just
+        // before the ">" lets the ">" itself be read as a digit, so "<4 >" is
+        // the byte 0x40 and "<41 >" is malformed.
+        const std::size_t mark = out.size();
+        out.append(rest.substr(copied, open - copied));
         bool wellFormed = true;
+        bool pending = false; // a high digit waits for its low one
+        unsigned high = 0;
         for (std::size_t p = open + 1; p < close; ++p) {
             while (isHexBlank(rest[p])) {
                 ++p;
@@ -121,14 +126,16 @@ int TextConverter::DehexBufferFill(const char* text, std::string& out) {
                 wellFormed = false;
                 break;
             }
-            digits += rest[p];
+            if (pending) {
+                out += static_cast<char>(high << 4 | hexValue(rest[p]));
+            } else {
+                high = hexValue(rest[p]);
+            }
+            pending = !pending;
         }
-        if (!wellFormed || digits.size() % 2 != 0) {
+        if (!wellFormed || pending) {
+            out.resize(mark);
             break;
-        }
-        out.append(rest.substr(copied, open - copied));
-        for (std::size_t i = 0; i < digits.size(); i += 2) {
-            out += static_cast<char>(hexValue(digits[i]) << 4 | hexValue(digits[i + 1]));
         }
         copied = close + 1;
     }
