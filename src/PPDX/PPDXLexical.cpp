@@ -77,6 +77,10 @@ bool PPDX::NextToken(PPDStream& stream, std::string& token, const TokenStops& st
         const std::size_t room = kMaxToken - count;
         const unsigned char* const runEnd =
             static_cast<std::size_t>(end - p) > room ? p + room : end;
+        // Four bytes a round while four are left, then one by one.
+        while (runEnd - p >= 4 && !(stops[p[0]] | stops[p[1]] | stops[p[2]] | stops[p[3]])) {
+            p += 4;
+        }
         while (p < runEnd && !stops[*p]) {
             ++p;
         }
