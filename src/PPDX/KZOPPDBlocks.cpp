@@ -194,7 +194,9 @@ KZOPPD::ParseError KZOPPD::ParseChoiceBlock(const std::string& keyword,
         if (!ReadLine(line))
             return std::make_unique<PPDXErrorObj>(kPPDXErrChoiceBlock, keyword.c_str(), true);
         PPDStream stream = streamOver(line);
-        while (!ended && NextToken(stream, token, kColonStops, true)) {
+        // A line whose value ran to its end has nothing more to read.
+        while (!ended && stream.Cursor() < stream.Limit() &&
+               NextToken(stream, token, kColonStops, true)) {
             if (endsOptionBlock(token)) {
                 ended = true;
             } else if (token == "*OrderDependency") {
