@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <iterator>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -220,7 +221,7 @@ KZOPPD::ParseError KZOPPD::ParseChoiceBlock(const std::string& keyword,
                 item.mKeyword = option.keyword;
                 if (option.translation && GetTextConverter())
                     item.mTranslation = ChoiceTranslation(*option.translation);
-                item.mPostScript = code;
+                item.mPostScript = std::move(code);
             }
         }
     }
