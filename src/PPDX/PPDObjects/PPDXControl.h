@@ -5,6 +5,7 @@
 // facade, and the two PostScript building blocks the control kinds share (the
 // feature block and the placeholder substitution).
 
+#include "PPDX/PPDObjects/PPDXControlFlags.h"
 #include "PPDX/PPDObjects/PPDXElement.h"
 
 #include <cstddef>
@@ -26,9 +27,6 @@ enum CNTL_TYPE : int32_t {
     kControlSpecialOption = 6,
     kControlCustomPageSize = 7,
 };
-
-// The words of a control's flags line, in PPD order.
-using PPDXControlFlags = std::vector<CString>;
 
 class PPDXControl : public PPDXElement {
 public:

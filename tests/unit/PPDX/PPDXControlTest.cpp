@@ -105,3 +105,19 @@ TEST(PPDXControl, PresetValueIsTheCurrentValue) {
 }
 
 } // namespace
+
+TEST(PPDXControl, FlagsBeyondTheInlineOnesKeepTheirOrderThroughMoves) {
+    PPDXControlFlags flags{"One", "Two", "Three"};
+    flags.emplace_back("Four");
+    PPDXControlFlags moved(std::move(flags));
+    EXPECT_TRUE(flags.empty()); // a moved-from list is empty
+    PPDXControlFlags copy = moved;
+    FakeControl control("*K", kControlPlain, true, nullptr, {}, std::move(moved));
+    std::vector<std::string> words;
+    for (const char* flag = control.FirstControlFlag(); flag; flag = control.NextControlFlag())
+        words.emplace_back(flag);
+    EXPECT_EQ(words, (std::vector<std::string>{"One", "Two", "Three", "Four"}));
+    EXPECT_TRUE(control.FindControlFlag("Four"));
+    ASSERT_EQ(copy.size(), 4u);
+    EXPECT_STREQ(copy[3], "Four");
+}
