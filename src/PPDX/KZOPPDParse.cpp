@@ -207,22 +207,41 @@ void KZOPPD::SetupControl(PPDXGroup* group, std::unique_ptr<PPDXControl> control
 
 KZOPPD::ParseError KZOPPD::ParseConstraintLine(PPDStream& stream, bool isRequires) {
     // Each part is one word; a part the line is too short to hold stays empty.
+    // A plain word (no NUL or CR, shorter than the 255 bytes of a token, ended
+    // by a blank, a tab, a line feed or the end of the line) is taken in place,
+    // its end consumed as the token reader would; anything else is left to
+    // the token reader.
     static constexpr TokenStops kWordStops(" \t");
-    const auto nextWord = [&stream](std::string& word) {
+    constexpr std::size_t kPlainWordLimit = 255;
+    std::string read[4];
+    std::size_t readCount = 0;
+    const auto nextWord = [&]() -> std::string_view {
         stream.SkipWhiteSpace();
+        const unsigned char* const start = stream.Cursor();
+        const unsigned char* const end = stream.Limit();
+        const unsigned char* p = start;
+        while (p < end && !kWordStops[*p])
+            ++p;
+        const auto length = static_cast<std::size_t>(p - start);
+        if (length > 0 && length < kPlainWordLimit && (p == end || (*p != '\r' && *p != 0))) {
+            stream.Advance(p == end ? length : length + 1, p == end);
+            return {reinterpret_cast<const char*>(start), length};
+        }
+        std::string& word = read[readCount++];
         NextToken(stream, word, kWordStops, true);
+        return word;
     };
-    std::string key1, option1, key2, option2;
-    nextWord(key1);
-    nextWord(option1);
+    const std::string_view key1 = nextWord();
+    std::string_view option1 = nextWord();
+    std::string_view key2;
     if (!option1.empty() && option1.front() == '*')
-        key2.swap(option1); // the option was left out
+        std::swap(key2, option1); // the option was left out
     else
-        nextWord(key2);
+        key2 = nextWord();
     if (key2.empty())
         return std::make_unique<PPDXErrorObj>(kPPDXErrConstraintKey, false);
-    nextWord(option2);
-    mConstraints->Add(key1.c_str(), option1.c_str(), key2.c_str(), option2.c_str(), isRequires);
+    const std::string_view option2 = nextWord();
+    mConstraints->Add(key1, option1, key2, option2, isRequires);
     return nullptr;
 }
 

@@ -8,11 +8,17 @@ UIConstraints::~UIConstraints() = default;
 
 void UIConstraints::Add(const char* key1, const char* option1, const char* key2,
                         const char* option2, bool isRequires) {
+    const auto textOf = [](const char* text) { return std::string_view(text ? text : ""); };
+    Add(textOf(key1), textOf(option1), textOf(key2), textOf(option2), isRequires);
+}
+
+void UIConstraints::Add(std::string_view key1, std::string_view option1, std::string_view key2,
+                        std::string_view option2, bool isRequires) {
     const int32_t k1 = mStrings.Insert(key1);
     const int32_t o1 = mStrings.Insert(option1);
     const int32_t k2 = mStrings.Insert(key2);
     const int32_t o2 = mStrings.Insert(option2);
-    const auto isEmpty = [](const char* text) { return !text || !*text; };
+    const auto isEmpty = [](std::string_view text) { return text.empty() || text.front() == '\0'; };
     if (isEmpty(option1) || isEmpty(option2)) {
         mSpecials.push_back({k1, o1, k2, o2, isRequires});
         return;

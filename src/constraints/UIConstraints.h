@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 // A constraint line that leaves an option empty, kept until Resolve expands it
@@ -47,6 +48,9 @@ public:
     // isRequires never take part in a test.
     void Add(const char* key1, const char* option1, const char* key2, const char* option2,
              bool isRequires);
+    // The same for texts given by their bytes (a NUL byte ends a text).
+    void Add(std::string_view key1, std::string_view option1, std::string_view key2,
+             std::string_view option2, bool isRequires);
 
     // Interns both texts and records option among the options key offers.
     void KVSInsert(const char* key, const char* option);

@@ -1,5 +1,6 @@
 #include "core/CStringSoup.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -17,13 +18,16 @@ CStringSoup::CStringSoup() {
 
 CStringSoup::~CStringSoup() = default;
 
-inline CStringSoup::Located CStringSoup::Locate(const char* name) const {
+inline CStringSoup::Located CStringSoup::Locate(const char* name, std::size_t limit) const {
     // Names are short, so one byte loop both measures and hashes them (FNV-1a,
     // with a final mix for the low bits the index uses).
     const char* bytes = name ? name : "";
+    if (!name)
+        limit = 0;
     uint32_t hash = 2166136261u;
     std::size_t length = 0;
-    for (unsigned char c; (c = static_cast<unsigned char>(bytes[length])) != 0; ++length)
+    for (unsigned char c; length < limit && (c = static_cast<unsigned char>(bytes[length])) != 0;
+         ++length)
         hash = (hash ^ c) * 16777619u;
     hash ^= hash >> 15;
     hash *= 0x2C1B3C6Du;
@@ -45,7 +49,15 @@ inline CStringSoup::Located CStringSoup::Locate(const char* name) const {
 }
 
 int32_t CStringSoup::Insert(const char* name) {
-    const auto [place, text, hash] = Locate(name);
+    return Intern(name, SIZE_MAX);
+}
+
+int32_t CStringSoup::Insert(std::string_view text) {
+    return Intern(text.data(), text.size());
+}
+
+inline int32_t CStringSoup::Intern(const char* name, std::size_t limit) {
+    const auto [place, text, hash] = Locate(name, limit);
     if (mSlots[place].index >= 0)
         return mSlots[place].index;
 
@@ -64,7 +76,7 @@ const char* CStringSoup::Find(int32_t index) const {
 }
 
 int32_t CStringSoup::Find(const char* name) const {
-    return mSlots[Locate(name).place].index;
+    return mSlots[Locate(name, SIZE_MAX).place].index;
 }
 
 void CStringSoup::Clear() {

@@ -35,6 +35,10 @@ public:
     // A null name is the empty text.
     virtual int32_t Insert(const char* name);
 
+    // The same for a text given by its bytes, which need no terminator; a NUL
+    // byte among them ends the text as it ends a C text.
+    int32_t Insert(std::string_view text);
+
     // The text of the entry at index, or null when index is not a valid entry.
     // The pointer stays valid until Clear or destruction.
     virtual const char* Find(int32_t index) const;
@@ -68,8 +72,10 @@ private:
         uint32_t hash;
     };
 
-    // Finds the place of name (null is the empty text) in the index.
-    Located Locate(const char* name) const;
+    // Finds the place of name (null is the empty text), read up to its NUL or
+    // limit bytes, in the index.
+    Located Locate(const char* name, std::size_t limit) const;
+    int32_t Intern(const char* name, std::size_t limit);
     // Copies text and its terminator into the blocks; the copy never moves.
     const char* Store(std::string_view text);
     void ResetIndex(std::size_t slots);
