@@ -43,24 +43,6 @@ const unsigned char* findLineStop(const unsigned char* from, const unsigned char
 
 PPDStream::PPDStream() = default;
 
-PPDStream::PPDStream(const void* bytes, int32_t length) {
-    Setup(bytes, length);
-}
-
-PPDStream::~PPDStream() = default;
-
-void PPDStream::Setup(const void* bytes, int32_t length) {
-    if (!bytes || length <= 0) {
-        mBase = mEnd = mCursor = nullptr;
-        mStatus = kBad;
-        return;
-    }
-    mBase = static_cast<const unsigned char*>(bytes);
-    mEnd = mBase + length;
-    mCursor = mBase;
-    mStatus = kGood;
-}
-
 void PPDStream::SkipWhiteSpace() {
     while (mCursor < mEnd && (*mCursor == ' ' || *mCursor == '\t')) {
         ++mCursor;

@@ -24,13 +24,23 @@ public:
     PPDStream();
     // A stream over the caller's bytes; null bytes or a length of 0 or less
     // give status bad.
-    PPDStream(const void* bytes, int32_t length);
+    PPDStream(const void* bytes, int32_t length) { Setup(bytes, length); }
     PPDStream(const PPDStream& other) = default;
     PPDStream& operator=(const PPDStream& other) = default;
-    virtual ~PPDStream();
+    virtual ~PPDStream() = default;
 
     // Restarts the stream over the given bytes, as the constructor does.
-    void Setup(const void* bytes, int32_t length);
+    void Setup(const void* bytes, int32_t length) {
+        if (!bytes || length <= 0) {
+            mBase = mEnd = mCursor = nullptr;
+            mStatus = kBad;
+            return;
+        }
+        mBase = static_cast<const unsigned char*>(bytes);
+        mEnd = mBase + length;
+        mCursor = mBase;
+        mStatus = kGood;
+    }
 
     // At the end: byte 0xFF, status end of data, false. Otherwise the next
     // byte, status good, true.
