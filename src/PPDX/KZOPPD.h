@@ -238,6 +238,8 @@ private:
     // when there is no converter yet or no text, the keyword without its asterisk.
     platform::StringRef Translation(const std::optional<std::string>& text,
                                     const std::string& keyword) const;
+    // The same for text that may be null (no text).
+    platform::StringRef Translation(const std::string* text, const std::string& keyword) const;
     void AppendError(int16_t code, const char* keyword, bool fatal);
     bool ParsesOrphans() const { return (mParseOptions & kParseOrphans) != 0; }
     bool ParsesHidden() const { return (mParseOptions & kParseHidden) != 0; }
@@ -266,6 +268,8 @@ private:
     // of them is re-entered), kept so that lines are not allocated per block.
     std::string mControlLine;
     std::string mGroupLine;
+    // The translation read from an *OpenUI line, kept from block to block.
+    std::string mOptionText;
     // The text the viewing ReadLine hands out.
     char mLineBuffer[PPDStream::kLineBufferSize] = {};
     std::string mLineText;

@@ -156,15 +156,15 @@ KZOPPD::ParseError KZOPPD::ParseOptionBlock(PPDStream& stream, const std::string
         return std::make_unique<PPDXErrorObj>(kPPDXErrOpenUIKeyword, keyword.c_str(), false);
     // Without a slash there is no translation: the type is read in its place and
     // the type test below fails.
-    std::optional<std::string> text;
-    if (std::string token; NextToken(stream, token, kColonStops, true))
-        text = std::move(token);
+    std::string& text = mOptionText;
+    const bool hasText = NextToken(stream, text, kColonStops, true);
+    static constexpr TokenStops kTypeStops(";(;)");
     std::string type;
-    NextToken(stream, type, ";(;)", true);
+    NextToken(stream, type, kTypeStops, true);
     if (type != "Boolean" && type != "PickOne" && type != "PickMany")
         return std::make_unique<PPDXErrorObj>(kPPDXErrOpenUIType, keyword.c_str(), false);
 
-    platform::StringRef translation = Translation(text, keyword);
+    platform::StringRef translation = Translation(hasText ? &text : nullptr, keyword);
     if (type == "Boolean")
         return ParseBooleanBlock(keyword, std::move(translation), flags, group);
     return ParseChoiceBlock(keyword, std::move(translation), flags, group, type == "PickMany");

@@ -295,6 +295,10 @@ platform::StringRef KZOPPD::ChoiceTranslation(std::string_view text) {
 
 platform::StringRef KZOPPD::Translation(const std::optional<std::string>& text,
                                         const std::string& keyword) const {
+    return Translation(text ? &*text : nullptr, keyword);
+}
+
+platform::StringRef KZOPPD::Translation(const std::string* text, const std::string& keyword) const {
     if (text && !text->empty() && GetTextConverter())
         return GetTextConverter()->ConvertToCFString(text->c_str());
     // No converter yet (no *LanguageVersion and *LanguageEncoding before this
