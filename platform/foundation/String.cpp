@@ -22,7 +22,7 @@ char32_t foldCase(char32_t cp) {
 }
 
 // The code point at index i (a pair counts as one), advancing i past it.
-char32_t nextCodePoint(const std::u16string& units, std::size_t& i) {
+char32_t nextCodePoint(std::u16string_view units, std::size_t& i) {
     char16_t unit = units[i++];
     if (unit >= 0xD800 && unit <= 0xDBFF && i < units.size() && units[i] >= 0xDC00 &&
         units[i] <= 0xDFFF) {
@@ -31,22 +31,74 @@ char32_t nextCodePoint(const std::u16string& units, std::size_t& i) {
     return unit;
 }
 
+// Allocates the shared block of a string with room for a number of code
+// units after it, and tells where that room begins.
+template <class T> struct TrailingUnitsAllocator {
+    using value_type = T;
+
+    TrailingUnitsAllocator(std::size_t units, char16_t** room) : mRoomUnits(units), mRoom(room) {}
+    template <class U>
+    TrailingUnitsAllocator(const TrailingUnitsAllocator<U>& other)
+        : mRoomUnits(other.mRoomUnits), mRoom(other.mRoom) {}
+
+    T* allocate(std::size_t n) {
+        // The block's size is a multiple of its alignment, which is at least
+        // that of char16_t.
+        const std::size_t head = n * sizeof(T);
+        void* memory = ::operator new(head + mRoomUnits * sizeof(char16_t));
+        *mRoom = reinterpret_cast<char16_t*>(static_cast<unsigned char*>(memory) + head);
+        return static_cast<T*>(memory);
+    }
+    void deallocate(T* block, std::size_t) { ::operator delete(block); }
+
+    template <class U> bool operator==(const TrailingUnitsAllocator<U>& other) const {
+        return mRoomUnits == other.mRoomUnits && mRoom == other.mRoom;
+    }
+
+    std::size_t mRoomUnits;
+    char16_t** mRoom;
+};
+
 } // namespace
 
-String::String(std::u16string units) : mUnits(std::move(units)) {}
+String::String(std::u16string units) : mOwned(std::move(units)), mUnits(mOwned) {}
 
-StringRef String::create(std::u16string units) {
-    return std::make_shared<const String>(std::move(units));
+String::String(const String& other) : Value(other), mOwned(other.mUnits), mUnits(mOwned) {}
+
+template <class Fill> StringRef String::make(std::size_t count, Fill fill) {
+    if (count == 0) {
+        return std::make_shared<const String>(InPlace(), std::u16string_view());
+    }
+    char16_t* room = nullptr;
+    // The allocation happens before the string is constructed, so room is set
+    // by the time the constructor reads it.
+    auto string = std::allocate_shared<String>(TrailingUnitsAllocator<String>(count, &room),
+                                               InPlace(), std::u16string_view());
+    fill(room);
+    string->mUnits = std::u16string_view(room, count);
+    return string;
+}
+
+StringRef String::create(std::u16string_view units) {
+    return make(units.size(), [units](char16_t* out) { units.copy(out, units.size()); });
 }
 
 StringRef String::fromUtf8(std::string_view utf8) {
     auto units = utf8ToUtf16(utf8);
-    return units ? create(std::move(*units)) : nullptr;
+    return units ? create(*units) : nullptr;
 }
 
 StringRef String::fromBytes(std::string_view bytes, TextEncoding encoding) {
+    if (encoding == TextEncoding::Iso8859_1) {
+        // Every byte is the code point of the same value: no intermediate text.
+        return make(bytes.size(), [bytes](char16_t* out) {
+            for (unsigned char byte : bytes) {
+                *out++ = byte;
+            }
+        });
+    }
     auto units = decodeText(bytes, encoding);
-    return units ? create(std::move(*units)) : nullptr;
+    return units ? create(*units) : nullptr;
 }
 
 bool String::equals(const Value& other) const {
@@ -55,7 +107,7 @@ bool String::equals(const Value& other) const {
 }
 
 std::size_t String::hash() const {
-    return std::hash<std::u16string>{}(mUnits);
+    return std::hash<std::u16string_view>{}(mUnits);
 }
 
 std::string String::utf8() const {
@@ -90,11 +142,11 @@ std::size_t String::find(const String& needle, std::size_t from) const {
 }
 
 bool String::startsWith(const String& prefix) const {
-    return std::u16string_view(mUnits).starts_with(prefix.mUnits);
+    return mUnits.starts_with(prefix.mUnits);
 }
 
 bool String::endsWith(const String& suffix) const {
-    return std::u16string_view(mUnits).ends_with(suffix.mUnits);
+    return mUnits.ends_with(suffix.mUnits);
 }
 
 StringRef String::substring(std::size_t start, std::size_t count) const {
@@ -105,7 +157,12 @@ StringRef String::substring(std::size_t start, std::size_t count) const {
 }
 
 StringRef String::appending(const String& other) const {
-    return create(mUnits + other.mUnits);
+    const std::u16string_view first = mUnits;
+    const std::u16string_view second = other.mUnits;
+    return make(first.size() + second.size(), [first, second](char16_t* out) {
+        first.copy(out, first.size());
+        second.copy(out + first.size(), second.size());
+    });
 }
 
 } // namespace platform

@@ -2,6 +2,10 @@
 
 // An immutable Unicode string held as UTF-16. Its length counts UTF-16 code
 // units, so a character beyond the Basic Multilingual Plane has length 2.
+//
+// A string made by create() and the other factories keeps its code units in
+// the same allocation as the string and its shared count: one allocation per
+// string, whatever its length.
 
 #include "platform/foundation/TextEncoding.h"
 #include "platform/foundation/Value.h"
@@ -20,9 +24,12 @@ public:
     // Makes a string of the UTF-16 code units as given (unpaired surrogates are
     // kept; they fail only when the string is encoded).
     explicit String(std::u16string units = {});
+    // A copy holds its own code units.
+    String(const String& other);
+    String& operator=(const String&) = delete;
 
     // A new string of the code units.
-    static StringRef create(std::u16string units = {});
+    static StringRef create(std::u16string_view units = {});
 
     // A new string from UTF-8; null when the bytes are not valid UTF-8.
     static StringRef fromUtf8(std::string_view utf8);
@@ -42,7 +49,7 @@ public:
     // The code unit at index (index < length()).
     char16_t at(std::size_t index) const { return mUnits[index]; }
 
-    const std::u16string& utf16() const { return mUnits; }
+    std::u16string_view utf16() const { return mUnits; }
 
     // The text as UTF-8; an unpaired surrogate is written as U+FFFD.
     std::string utf8() const;
@@ -66,10 +73,24 @@ public:
     // A new string of this text followed by other.
     StringRef appending(const String& other) const;
 
-    static constexpr std::size_t npos = std::u16string::npos;
+    static constexpr std::size_t npos = std::u16string_view::npos;
+
+    // Only the factories can name this: it marks the constructor of a string
+    // whose code units follow it in its shared allocation.
+    class InPlace {
+        friend class String;
+        InPlace() = default;
+    };
+    String(InPlace, std::u16string_view units) : mUnits(units) {}
 
 private:
-    std::u16string mUnits;
+    // A shared string of count code units, which fill(char16_t*) writes.
+    template <class Fill> static StringRef make(std::size_t count, Fill fill);
+
+    // The code units of a string made by the constructor or copied; empty for
+    // a string whose units follow it.
+    std::u16string mOwned;
+    std::u16string_view mUnits;
 };
 
 } // namespace platform

@@ -19,11 +19,11 @@ platform::StringRef CreateClientIdentifier(const platform::String* makeAndModel)
         return nullptr;
     const platform::StringRef bundleID = platform::String::fromUtf8(kPDEBundleID);
     const platform::StringRef suffix = platform::String::fromUtf8(".PInf");
-    const std::u16string insert = u"." + makeAndModel->utf16() + u".PInf";
+    const std::u16string insert = u"." + std::u16string(makeAndModel->utf16()) + u".PInf";
 
     // Replace every ".PInf", compared ignoring case, in the bundle identifier.
     std::u16string result;
-    const std::u16string& source = bundleID->utf16();
+    const std::u16string_view source = bundleID->utf16();
     std::size_t at = 0;
     while (at < source.size()) {
         const platform::StringRef rest = bundleID->substring(at, suffix->length());

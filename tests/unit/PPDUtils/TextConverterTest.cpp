@@ -12,7 +12,7 @@ std::u16string decode(PPDTextEncoding encoding, const char* text) {
     TextConverter converter(encoding);
     auto string = converter.ConvertToCFString(text);
     EXPECT_NE(string, nullptr);
-    return string ? string->utf16() : u"<null>";
+    return std::u16string(string ? string->utf16() : u"<null>");
 }
 
 // --- hexadecimal substrings --------------------------------------------------

@@ -44,3 +44,40 @@ TEST(String, SubstringFindAndAppend) {
     EXPECT_TRUE(text.endsWith(String(u"queue")));
     EXPECT_EQ(String(u"ab").appending(String(u"cd"))->utf16(), u"abcd");
 }
+
+TEST(String, EveryFactoryHoldsItsUnitsWhateverTheLength) {
+    const std::u16string longText(300, u'x');
+    struct Case {
+        const char* name;
+        StringRef made;
+        std::u16string expected;
+    };
+    const Case cases[] = {
+        {"empty", String::create(), u""},
+        {"short", String::create(u"ab"), u"ab"},
+        {"long", String::create(longText), longText},
+        {"latin1", String::fromBytes("caf\xE9 \xFF", TextEncoding::Iso8859_1), u"caf\u00E9 \u00FF"},
+        {"latin1 empty", String::fromBytes("", TextEncoding::Iso8859_1), u""},
+        {"mac roman", String::fromBytes("caf\x8E", TextEncoding::MacRoman), u"caf\u00E9"},
+        {"utf8", String::fromUtf8("\xE4\xB8\xAD"), u"\u4E2D"},
+        {"appended", String::create(u"ab")->appending(*String::create(longText)), u"ab" + longText},
+        {"appended to empty", String::create()->appending(String(u"cd")), u"cd"},
+        {"substring", String::create(longText)->substring(295), std::u16string(5, u'x')},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(c.made) << c.name;
+        EXPECT_EQ(std::u16string(c.made->utf16()), c.expected) << c.name;
+        EXPECT_EQ(c.made->length(), c.expected.size()) << c.name;
+        EXPECT_TRUE(c.made->equals(String(c.expected))) << c.name;
+        EXPECT_EQ(c.made->hash(), String(c.expected).hash()) << c.name;
+    }
+}
+
+TEST(String, CopyOutlivesTheSharedOriginal) {
+    StringRef original = String::fromBytes("abc\xE9", TextEncoding::Iso8859_1);
+    String copy(*original);
+    original.reset();
+    EXPECT_EQ(copy.utf8(), "abc\xC3\xA9");
+    String copyOfCopy(copy);
+    EXPECT_EQ(std::u16string(copyOfCopy.utf16()), u"abc\u00E9");
+}
