@@ -1,10 +1,10 @@
 #pragma once
 
 #include "constraints/KVCache.h"
+#include "constraints/SmallArray.h"
 
 #include <cstdint>
 #include <span>
-#include <vector>
 
 // ItemConstraintList: the pairs that one (key, option) forbids, in insertion
 // order. The owning pair may not be chosen while a listed pair is selected.
@@ -23,7 +23,7 @@ public:
     // The option id this list belongs to (-1 for a list gathered over every option).
     int32_t Option() const { return mOption; }
 
-    int32_t size() const { return static_cast<int32_t>(mSize); }
+    int32_t size() const { return static_cast<int32_t>(mPairs.size()); }
     const KVPair& operator[](int32_t index) const {
         return Pairs()[static_cast<std::size_t>(index)];
     }
@@ -31,20 +31,12 @@ public:
     // Appends the other list's pairs after this list's.
     ItemConstraintList& operator+=(const ItemConstraintList& other);
 
-    void push_back(KVPair pair);
+    void push_back(KVPair pair) { mPairs.push_back(pair); }
 
     // The pairs (not a copy; valid until the list changes).
-    std::span<const KVPair> Pairs() const {
-        if (mSize <= kInlinePairs)
-            return std::span<const KVPair>(mInline, mSize);
-        return mMore;
-    }
+    std::span<const KVPair> Pairs() const { return mPairs; }
 
 private:
-    static constexpr uint32_t kInlinePairs = 3;
-
     int32_t mOption;
-    uint32_t mSize = 0;
-    KVPair mInline[kInlinePairs];
-    std::vector<KVPair> mMore; // every pair, once there are more than kInlinePairs
+    SmallArray<KVPair, 3> mPairs;
 };

@@ -5,11 +5,9 @@ void KeyConstraintTree::insert(int32_t option, KVPair pair) {
         mLists[static_cast<std::size_t>(at)].push_back(pair);
         return;
     }
-    if (mLists.empty())
-        mLists.reserve(2); // a key mostly constrains one or two of its options
-    else if (option < mLists.back().Option())
+    if (!mLists.empty() && option < mLists.back().Option())
         mAscending = false;
-    mLists.emplace_back(option).push_back(pair);
+    mLists.push_back(ItemConstraintList(option)).push_back(pair);
     if (mLists.size() == kScanLimit + 1) {
         for (std::size_t at = 0; at < mLists.size(); ++at)
             mListOfOption.Set(mLists[at].Option(), static_cast<int32_t>(at));

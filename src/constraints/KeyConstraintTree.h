@@ -2,6 +2,7 @@
 
 #include "constraints/IdIndex.h"
 #include "constraints/ItemConstraintList.h"
+#include "constraints/SmallArray.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -11,9 +12,10 @@
 // KeyConstraintTree: the constraints of one key, by option.
 //
 // The lists are held in one array in the order their options came, which for
-// a PPD is nearly always ascending; lookups by option scan a few lists or use
-// an index once there are more. Walks in ascending option order sort only when
-// the options did not come in that order.
+// a PPD is nearly always ascending; the first two inside the tree itself, as a
+// key mostly constrains one or two of its options. Lookups by option scan a
+// few lists or use an index once there are more. Walks in ascending option
+// order sort only when the options did not come in that order.
 class KeyConstraintTree {
 public:
     explicit KeyConstraintTree(int32_t key) : mKey(key) {}
@@ -60,7 +62,7 @@ private:
     int32_t PositionOf(int32_t option) const;
 
     int32_t mKey;
-    std::vector<ItemConstraintList> mLists; // in the order the options came
-    bool mAscending = true;                 // each option came after all lower ones
-    IdIndex mListOfOption;                  // filled once more than kScanLimit lists
+    SmallArray<ItemConstraintList, 2> mLists; // in the order the options came
+    bool mAscending = true;                   // each option came after all lower ones
+    IdIndex mListOfOption;                    // filled once more than kScanLimit lists
 };
