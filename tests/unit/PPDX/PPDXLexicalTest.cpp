@@ -214,6 +214,7 @@ INSTANTIATE_TEST_SUITE_P(
         PostscriptCase{"RestOfTheKeywordLineIgnored", " \"x\" junk", "*Next\n", 4096, "x\n",
                        "*Next"},
         PostscriptCase{"NoQuoteOnTheKeywordLine", " x", "\"y\"\n", 4096, "", "\"y\""},
+        PostscriptCase{"LineEndBeforeAnyQuote", " x\r\n\"y\"", "*Next\n", 4096, "", "*Next"},
         PostscriptCase{"ThreeLinesWithAnEmptyOne", " \"<<", "\n>>setpagedevice\"\n*Next\n", 4096,
                        "<<\n>>setpagedevice\n", "*Next"},
         PostscriptCase{"ValueStartsOnTheNextLine", " \"", "code\"\n*Next\n", 4096, "\ncode\n",
