@@ -34,5 +34,5 @@ public:
 
 private:
     std::vector<KeyConstraintTree> mTrees;
-    IdIndex mTreeOfKey;
+    IdIndex mTreeOfKey{IdIndex::kInternedKeys};
 };

@@ -1,6 +1,13 @@
 #include "constraints/IdIndex.h"
 
 void IdIndex::Set(int32_t id, int32_t position) {
+    if (id >= 0 && id < mDenseLimit) {
+        const auto at = static_cast<std::size_t>(id);
+        if (at >= mDense.size())
+            mDense.resize(std::max({at + 1, 2 * mDense.size(), std::size_t(64)}), -1);
+        mDense[at] = position;
+        return;
+    }
     if (2 * (mUsed + 1) > mSlots.size())
         Grow();
     for (std::size_t place = PlaceOf(id);; place = (place + 1) & (mSlots.size() - 1)) {

@@ -37,6 +37,6 @@ private:
 
     std::vector<int32_t> mOptions;
     std::vector<Run> mRuns; // in the order the keys came
-    IdIndex mRunOfKey;
+    IdIndex mRunOfKey{IdIndex::kInternedKeys};
     int32_t mLastRun = -1; // the run of the last insert, tried first
 };
