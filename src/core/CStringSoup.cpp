@@ -9,6 +9,17 @@ namespace {
 constexpr std::size_t kBlockSize = 16384;
 constexpr std::size_t kOwnBlockFrom = kBlockSize / 4;
 
+// Byte-wise equality of two texts of one length; a few bytes are compared
+// in a loop, which costs less than the library call.
+bool sameBytes(const char* a, const char* b, std::size_t length) {
+    if (length > 4)
+        return std::memcmp(a, b, length) == 0;
+    for (std::size_t at = 0; at < length; ++at)
+        if (a[at] != b[at])
+            return false;
+    return true;
+}
+
 } // namespace
 
 CStringSoup::CStringSoup() {
@@ -42,21 +53,15 @@ inline CStringSoup::Located CStringSoup::Locate(const char* name, std::size_t li
         if (slot.hash != hash)
             continue;
         const Entry& entry = mEntries[static_cast<std::size_t>(slot.index)];
-        if (entry.length == length && std::memcmp(entry.text, bytes, length) == 0)
+        if (entry.length == length && sameBytes(entry.text, bytes, length))
             break;
     }
     return {place, std::string_view(bytes, length), hash};
 }
 
-int32_t CStringSoup::Insert(const char* name) {
-    return Intern(name, SIZE_MAX);
-}
-
-int32_t CStringSoup::Insert(std::string_view text) {
-    return Intern(text.data(), text.size());
-}
-
-inline int32_t CStringSoup::Intern(const char* name, std::size_t limit) {
+// Inlined into both Insert overloads: the call would cost more than the work
+// for most names.
+[[gnu::always_inline]] inline int32_t CStringSoup::Intern(const char* name, std::size_t limit) {
     const auto [place, text, hash] = Locate(name, limit);
     if (mSlots[place].index >= 0)
         return mSlots[place].index;
@@ -67,6 +72,14 @@ inline int32_t CStringSoup::Intern(const char* name, std::size_t limit) {
     if (2 * mEntries.size() > mSlots.size())
         GrowIndex();
     return index;
+}
+
+int32_t CStringSoup::Insert(const char* name) {
+    return Intern(name, SIZE_MAX);
+}
+
+int32_t CStringSoup::Insert(std::string_view text) {
+    return Intern(text.data(), text.size());
 }
 
 const char* CStringSoup::Find(int32_t index) const {
