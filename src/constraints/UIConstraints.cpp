@@ -27,21 +27,26 @@ void UIConstraints::Add(std::string_view key1, std::string_view option1, std::st
         mConstraints.insert(k1, o1, k2, o2, kConstraintForbids);
 }
 
-void UIConstraints::KVSInsert(const char* key, const char* option) {
-    // A control offers all its options in a row: the key is most often the one
-    // just interned, which a comparison confirms for less than a lookup.
-    const char* keyText = key ? key : "";
-    if (!mLastKVSKeyText || std::strcmp(mLastKVSKeyText, keyText) != 0) {
-        mLastKVSKey = mStrings.Insert(keyText);
-        mLastKVSKeyText = mStrings.Find(mLastKVSKey);
+int32_t UIConstraints::InsertKey(const char* key) {
+    // A control offers all its options in a row, then takes its default: the
+    // key is most often the one just interned, which a comparison confirms for
+    // less than a lookup.
+    const char* text = key ? key : "";
+    if (!mLastKeyText || std::strcmp(mLastKeyText, text) != 0) {
+        mLastKey = mStrings.Insert(text);
+        mLastKeyText = mStrings.Find(mLastKey);
     }
-    const int32_t k = mLastKVSKey;
+    return mLastKey;
+}
+
+void UIConstraints::KVSInsert(const char* key, const char* option) {
+    const int32_t k = InsertKey(key);
     const int32_t o = mStrings.Insert(option);
     mKeys.insert(k, o);
 }
 
 void UIConstraints::UpdateKVCache(const char* key, const char* option) {
-    const int32_t k = mStrings.Insert(key);
+    const int32_t k = InsertKey(key);
     const int32_t o = mStrings.Insert(option);
     mCurrent.Insert(k, o);
 }

@@ -86,13 +86,16 @@ public:
     const std::vector<SpecialConstraint>& SpecialConstraints() const { return mSpecials; }
 
 private:
+    // Interns key as Insert does, trying the key interned last first.
+    int32_t InsertKey(const char* key);
+
     ConstraintForest mConstraints;
     CStringSoup mStrings;
     mutable std::unique_ptr<ConstraintsEngine> mEngine;
     KVCache mCurrent;
     KeyForest mKeys;
     std::vector<SpecialConstraint> mSpecials;
-    // The key of the last KVSInsert and its interned text.
-    int32_t mLastKVSKey = -1;
-    const char* mLastKVSKeyText = nullptr;
+    // The key last interned by InsertKey and its interned text.
+    int32_t mLastKey = -1;
+    const char* mLastKeyText = nullptr;
 };
