@@ -14,7 +14,10 @@ enum ConstraintType : int32_t {
 };
 
 // ConstraintForest: every constraint, by key, then by option. The trees are
-// held in one array in the order their keys came, found through an index.
+// held in the order their keys came, found through an index, in chunks of a
+// fixed size: growing the forest moves no tree and leaves at most one chunk's
+// room unused, where one doubling array would copy every tree and leave up to
+// half of a large file's array empty.
 class ConstraintForest {
 public:
     ConstraintForest() = default;
@@ -33,6 +36,18 @@ public:
     const KeyConstraintTree* FindTree(int32_t key) const;
 
 private:
-    std::vector<KeyConstraintTree> mTrees;
+    static constexpr std::size_t kTreesPerChunk = 64;
+
+    KeyConstraintTree& TreeAt(std::size_t at) {
+        return mChunks[at / kTreesPerChunk][at % kTreesPerChunk];
+    }
+    const KeyConstraintTree& TreeAt(std::size_t at) const {
+        return mChunks[at / kTreesPerChunk][at % kTreesPerChunk];
+    }
+
+    // Every chunk but the last holds kTreesPerChunk trees; each has room for
+    // that many from the start.
+    std::vector<std::vector<KeyConstraintTree>> mChunks;
+    std::size_t mTreeCount = 0;
     IdIndex mTreeOfKey{IdIndex::kInternedKeys};
 };
