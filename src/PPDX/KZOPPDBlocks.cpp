@@ -59,8 +59,8 @@ std::string_view stripBlanks(std::string_view text) {
 // (the text before its colon): the main keyword up to a blank, then the option
 // keyword up to "/", then the translation. The token holds no colon, line end or
 // NUL (the token reader stops at each), so the parts are found in place and
-// stay valid until the token is read again.
-// The first skip bytes hold no blank (the main keyword the token starts with).
+// stay valid until the token is read again. The first skip bytes are the main
+// keyword the token starts with, which holds no blank.
 void readOptionLine(std::string_view token, std::size_t skip, OptionLine& option) {
     // Hand-written scans: the library's find_first_of searches the set once per byte.
     std::size_t start = std::min(skip, token.size());
