@@ -5,13 +5,15 @@
 // and its plain twin (the same options without the vendor's lines) and measures
 // a KZOPPD built from the vendor file and libcups's ppdOpenFile, ppdMarkDefaults
 // and ppdClose on the twin. After the run it prints each size's ratio and the
-// growth from 1 MB to 5 MB (from the medians when run with repetitions).
+// growth from 1 MB to 5 MB: from the medians when run with repetitions, and
+// also from the fastest repetitions, which a busy machine disturbs least.
 
 #include "PPDX/KZOPPD.h"
 
 #include <benchmark/benchmark.h>
 #include <cups/ppd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -197,6 +199,10 @@ void BM_LibCups(benchmark::State& state) {
 
 constexpr int64_t kSizes[] = {100 * 1024, 1024 * 1024, 5 * 1024 * 1024};
 
+double fastest(const std::vector<double>& times) {
+    return times.empty() ? 0 : *std::min_element(times.begin(), times.end());
+}
+
 // Keeps the real time of every run to print the ratios after the table.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
@@ -208,6 +214,8 @@ public:
             const std::string name = run.run_name.str();
             if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
                 mMedians[name] = run.GetAdjustedRealTime();
+            else if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "min")
+                mMinima[name] = run.GetAdjustedRealTime();
             else if (run.run_type == Run::RT_Iteration)
                 mTimes[name] = run.GetAdjustedRealTime();
         }
@@ -215,44 +223,45 @@ public:
     }
 
     void Summarize() const {
-        std::printf("\n%-10s %14s %14s %8s\n", "size", "KZOPPD", "libcups", "ratio");
+        Summarize(mMedians.empty() ? "time" : "median", mMedians.empty() ? mTimes : mMedians);
+        if (!mMinima.empty())
+            Summarize("fastest repetition", mMinima);
+    }
+
+private:
+    static void Summarize(const char* basis, const std::map<std::string, double>& times) {
+        std::printf("\n%s:\n%-10s %14s %14s %8s\n", basis, "size", "KZOPPD", "libcups", "ratio");
         for (int64_t size : kSizes) {
-            const double ours = Time("BM_KZOPPD", size);
-            const double theirs = Time("BM_LibCups", size);
+            const double ours = Time(times, "BM_KZOPPD", size);
+            const double theirs = Time(times, "BM_LibCups", size);
             if (ours <= 0 || theirs <= 0)
                 continue;
             std::printf("%-10lld %11.2f ms %11.2f ms %8.3f\n", static_cast<long long>(size), ours,
                         theirs, ours / theirs);
         }
-        const double oneMB = Time("BM_KZOPPD", kSizes[1]);
-        const double fiveMB = Time("BM_KZOPPD", kSizes[2]);
+        const double oneMB = Time(times, "BM_KZOPPD", kSizes[1]);
+        const double fiveMB = Time(times, "BM_KZOPPD", kSizes[2]);
         if (oneMB > 0 && fiveMB > 0)
             std::printf("KZOPPD growth 5 MB / 1 MB: %.2f\n", fiveMB / oneMB);
     }
 
-private:
-    double Time(const char* name, int64_t size) const {
-        const std::string key = std::string(name) + "/" + std::to_string(size);
-        if (auto median = mMedians.find(key); median != mMedians.end())
-            return median->second;
-        auto found = mTimes.find(key);
-        return found == mTimes.end() ? 0 : found->second;
+    static double Time(const std::map<std::string, double>& times, const char* name, int64_t size) {
+        auto found = times.find(std::string(name) + "/" + std::to_string(size));
+        return found == times.end() ? 0 : found->second;
     }
 
     std::map<std::string, double> mTimes;
     std::map<std::string, double> mMedians;
+    std::map<std::string, double> mMinima;
 };
 
 } // namespace
 
 int main(int argc, char** argv) {
     for (int64_t size : kSizes) {
-        benchmark::RegisterBenchmark("BM_KZOPPD", BM_KZOPPD)
-            ->Arg(size)
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark("BM_LibCups", BM_LibCups)
-            ->Arg(size)
-            ->Unit(benchmark::kMillisecond);
+        for (auto* bench : {benchmark::RegisterBenchmark("BM_KZOPPD", BM_KZOPPD),
+                            benchmark::RegisterBenchmark("BM_LibCups", BM_LibCups)})
+            bench->Arg(size)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);
     }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
