@@ -7,6 +7,11 @@
 // and ppdClose on the twin. After the run it prints each size's ratio and the
 // growth from 1 MB to 5 MB: from the medians when run with repetitions, and
 // also from the fastest repetitions, which a busy machine disturbs least.
+//
+// Repeating a build keeps a small model's memory in the caches from round to
+// round, which a large one cannot be: the "cold" runs (1 MB and 5 MB) write
+// over a buffer larger than the caches before each round, untimed, as when a
+// print dialog opens a printer.
 
 #include "PPDX/KZOPPD.h"
 
@@ -169,10 +174,22 @@ Workspace& workspace() {
     return space;
 }
 
-void BM_KZOPPD(benchmark::State& state) {
+// Writes over more memory than the caches hold, so the next round starts cold.
+void EvictCaches(benchmark::State& state) {
+    static std::vector<char> junk(96 << 20);
+    state.PauseTiming();
+    for (std::size_t at = 0; at < junk.size(); at += 64)
+        ++junk[at];
+    benchmark::DoNotOptimize(junk.data());
+    state.ResumeTiming();
+}
+
+void BM_KZOPPD(benchmark::State& state, bool cold) {
     const Files& files = workspace().For(static_cast<std::size_t>(state.range(0)));
     int32_t controls = 0;
     for (auto _ : state) {
+        if (cold)
+            EvictCaches(state);
         KZOPPD model(files.vendor, kParseEverything);
         controls = model.GetControls() ? model.GetControls()->ControlCount() : 0;
         benchmark::DoNotOptimize(controls);
@@ -181,10 +198,12 @@ void BM_KZOPPD(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * files.vendorBytes));
 }
 
-void BM_LibCups(benchmark::State& state) {
+void BM_LibCups(benchmark::State& state, bool cold) {
     const Files& files = workspace().For(static_cast<std::size_t>(state.range(0)));
     int options = 0;
     for (auto _ : state) {
+        if (cold)
+            EvictCaches(state);
         ppd_file_t* ppd = ppdOpenFile(files.plain.c_str());
         if (!ppd) {
             state.SkipWithError("libcups cannot read the plain PPD");
@@ -223,30 +242,42 @@ public:
     }
 
     void Summarize() const {
-        Summarize(mMedians.empty() ? "time" : "median", mMedians.empty() ? mTimes : mMedians);
+        const std::map<std::string, double>& times = mMedians.empty() ? mTimes : mMedians;
+        Summarize(mMedians.empty() ? "time" : "median", times, "");
         if (!mMinima.empty())
-            Summarize("fastest repetition", mMinima);
+            Summarize("fastest repetition", mMinima, "");
+        Summarize(mMedians.empty() ? "cold caches, time" : "cold caches, median", times, "Cold");
     }
 
 private:
-    static void Summarize(const char* basis, const std::map<std::string, double>& times) {
-        std::printf("\n%s:\n%-10s %14s %14s %8s\n", basis, "size", "KZOPPD", "libcups", "ratio");
+    // The summary of the runs named with suffix ("" or "Cold"); nothing when
+    // none of them ran.
+    static void Summarize(const char* basis, const std::map<std::string, double>& times,
+                          const std::string& suffix) {
+        const std::string ourName = "BM_KZOPPD" + suffix;
+        const std::string theirName = "BM_LibCups" + suffix;
+        bool headed = false;
         for (int64_t size : kSizes) {
-            const double ours = Time(times, "BM_KZOPPD", size);
-            const double theirs = Time(times, "BM_LibCups", size);
+            const double ours = Time(times, ourName, size);
+            const double theirs = Time(times, theirName, size);
             if (ours <= 0 || theirs <= 0)
                 continue;
+            if (!headed)
+                std::printf("\n%s:\n%-10s %14s %14s %8s\n", basis, "size", "KZOPPD", "libcups",
+                            "ratio");
+            headed = true;
             std::printf("%-10lld %11.2f ms %11.2f ms %8.3f\n", static_cast<long long>(size), ours,
                         theirs, ours / theirs);
         }
-        const double oneMB = Time(times, "BM_KZOPPD", kSizes[1]);
-        const double fiveMB = Time(times, "BM_KZOPPD", kSizes[2]);
+        const double oneMB = Time(times, ourName, kSizes[1]);
+        const double fiveMB = Time(times, ourName, kSizes[2]);
         if (oneMB > 0 && fiveMB > 0)
             std::printf("KZOPPD growth 5 MB / 1 MB: %.2f\n", fiveMB / oneMB);
     }
 
-    static double Time(const std::map<std::string, double>& times, const char* name, int64_t size) {
-        auto found = times.find(std::string(name) + "/" + std::to_string(size));
+    static double Time(const std::map<std::string, double>& times, const std::string& name,
+                       int64_t size) {
+        auto found = times.find(name + "/" + std::to_string(size));
         return found == times.end() ? 0 : found->second;
     }
 
@@ -258,10 +289,18 @@ private:
 } // namespace
 
 int main(int argc, char** argv) {
+    auto add = [](benchmark::internal::Benchmark* bench, int64_t size) {
+        bench->Arg(size)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);
+    };
     for (int64_t size : kSizes) {
-        for (auto* bench : {benchmark::RegisterBenchmark("BM_KZOPPD", BM_KZOPPD),
-                            benchmark::RegisterBenchmark("BM_LibCups", BM_LibCups)})
-            bench->Arg(size)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);
+        add(benchmark::RegisterBenchmark("BM_KZOPPD", BM_KZOPPD, false), size);
+        add(benchmark::RegisterBenchmark("BM_LibCups", BM_LibCups, false), size);
+    }
+    // Evicting the caches costs far more than a 100 KB round, so the cold runs
+    // leave that size out.
+    for (int64_t size : {kSizes[1], kSizes[2]}) {
+        add(benchmark::RegisterBenchmark("BM_KZOPPDCold", BM_KZOPPD, true), size);
+        add(benchmark::RegisterBenchmark("BM_LibCupsCold", BM_LibCups, true), size);
     }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
