@@ -9,10 +9,11 @@ void KeyConstraintTree::insert(int32_t option, KVPair pair) {
         mAscending = false;
     mLists.push_back(ItemConstraintList(option)).push_back(pair);
     if (mLists.size() == kScanLimit + 1) {
+        mListOfOption = std::make_unique<IdIndex>();
         for (std::size_t at = 0; at < mLists.size(); ++at)
-            mListOfOption.Set(mLists[at].Option(), static_cast<int32_t>(at));
+            mListOfOption->Set(mLists[at].Option(), static_cast<int32_t>(at));
     } else if (mLists.size() > kScanLimit) {
-        mListOfOption.Set(option, static_cast<int32_t>(mLists.size() - 1));
+        mListOfOption->Set(option, static_cast<int32_t>(mLists.size() - 1));
     }
 }
 
@@ -33,7 +34,7 @@ const ItemConstraintList* KeyConstraintTree::FindList(int32_t option) const {
 
 int32_t KeyConstraintTree::PositionOf(int32_t option) const {
     if (mLists.size() > kScanLimit)
-        return mListOfOption.Find(option);
+        return mListOfOption->Find(option);
     for (std::size_t at = 0; at < mLists.size(); ++at)
         if (mLists[at].Option() == option)
             return static_cast<int32_t>(at);

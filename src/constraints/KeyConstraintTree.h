@@ -64,5 +64,6 @@ private:
     int32_t mKey;
     SmallArray<ItemConstraintList, 2> mLists; // in the order the options came
     bool mAscending = true;                   // each option came after all lower ones
-    IdIndex mListOfOption;                    // filled once more than kScanLimit lists
+    // Made once there are more than kScanLimit lists; most keys never need it.
+    std::unique_ptr<IdIndex> mListOfOption;
 };
