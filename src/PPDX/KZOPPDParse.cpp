@@ -246,17 +246,10 @@ KZOPPD::ParseError KZOPPD::ParseConstraintLine(PPDStream& stream, bool isRequire
 }
 
 bool KZOPPD::ReadLine(std::string& line) {
-    if (mUnreadLine) {
-        line = std::move(*mUnreadLine);
-        mUnreadLine.reset();
-        return true;
-    }
-    line.clear();
-    char buffer[PPDStream::kLineBufferSize];
-    if (!mLineSource || !mLineSource->GetLine(buffer))
-        return false;
-    line = buffer;
-    return true;
+    std::string_view text;
+    const bool read = ReadLine(text);
+    line.assign(text);
+    return read;
 }
 
 bool KZOPPD::ReadLine(std::string_view& line) {

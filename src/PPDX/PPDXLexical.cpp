@@ -52,6 +52,14 @@ bool nextLine(PPDStream* source, char (&line)[PPDStream::kLineBufferSize]) {
     return false;
 }
 
+// The first quote, CR or LF in [p, end), or end.
+const unsigned char* toQuoteOrLineEnd(const unsigned char* p, const unsigned char* end) {
+    while (p < end && *p != '"' && *p != '\n' && *p != '\r') {
+        ++p;
+    }
+    return p;
+}
+
 } // namespace
 
 bool PPDX::NextToken(PPDStream& stream, std::string& token, const char* delimiters, bool strip) {
@@ -238,10 +246,7 @@ int PPDX::GetPostscriptString(PPDStream& stream, std::string& code, int size) {
     // The value starts after the first quote of the line: found in place.
     {
         const unsigned char* const start = stream.Cursor();
-        const unsigned char* p = start;
-        while (p < stream.Limit() && *p != '"' && *p != '\n' && *p != '\r') {
-            ++p;
-        }
+        const unsigned char* const p = toQuoteOrLineEnd(start, stream.Limit());
         if (p >= stream.Limit()) {
             stream.Advance(static_cast<std::size_t>(p - start), true);
             return 0;
@@ -260,10 +265,7 @@ int PPDX::GetPostscriptString(PPDStream& stream, std::string& code, int size) {
     // Most values close on their keyword line: take them in one piece.
     {
         const unsigned char* const start = stream.Cursor();
-        const unsigned char* p = start;
-        while (p < stream.Limit() && *p != '"' && *p != '\n' && *p != '\r') {
-            ++p;
-        }
+        const unsigned char* const p = toQuoteOrLineEnd(start, stream.Limit());
         const auto length = static_cast<std::size_t>(p - start);
         if (p < stream.Limit() && *p == '"' && length <= limit) {
             stream.Advance(length + 1, false);
