@@ -221,7 +221,7 @@ KZOPPD::ParseError KZOPPD::ParseChoiceBlock(const std::string& keyword,
                 item.mKeyword = option.keyword;
                 if (option.translation && GetTextConverter())
                     item.mTranslation = ChoiceTranslation(*option.translation);
-                item.mPostScript = std::move(code);
+                item.mPostScript = code;
             }
         }
     }

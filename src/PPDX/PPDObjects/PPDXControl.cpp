@@ -68,7 +68,7 @@ PPDXControl::PPDXControl(const char* keyword, platform::StringRef translation,
                          PPDXControlFlags flags, std::string postScript, bool visible,
                          UIConstraints* constraints)
     : PPDXElement(keyword, std::move(translation), visible), mFlags(std::move(flags)),
-      mPostScript(std::move(postScript)), mConstraints(constraints) {}
+      mPostScript(postScript), mConstraints(constraints) {}
 
 PPDXControl::~PPDXControl() = default;
 

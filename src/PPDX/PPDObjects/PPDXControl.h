@@ -7,6 +7,7 @@
 
 #include "PPDX/PPDObjects/PPDXControlFlags.h"
 #include "PPDX/PPDObjects/PPDXElement.h"
+#include "core/ByteString.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -103,6 +104,6 @@ protected:
 private:
     PPDXControlFlags mFlags;
     std::size_t mFlagCursor = 0;
-    std::string mPostScript;
+    ByteString mPostScript;
     UIConstraints* mConstraints;
 };

@@ -33,13 +33,13 @@ const char* PPDXElement::UserName() {
     if (!mTranslation)
         return nullptr;
     if (!mUserName)
-        mUserName.emplace(CFStringToCString(mTranslation.get()));
+        mUserName = std::make_unique<CString>(CFStringToCString(mTranslation.get()));
     return static_cast<const char*>(*mUserName);
 }
 
 void PPDXElement::ReplaceUserName(platform::StringRef translation, const char* userName) {
     mTranslation = std::move(translation);
-    mUserName.emplace(userName != nullptr ? userName : "");
+    mUserName = std::make_unique<CString>(userName != nullptr ? userName : "");
 }
 
 CString CFStringToCString(const platform::String* text) {

@@ -57,7 +57,8 @@ protected:
 
 private:
     std::optional<CString> mKeyword;
-    std::optional<CString> mUserName;
+    // Made on the first request; most elements are never asked.
+    std::unique_ptr<CString> mUserName;
     platform::StringRef mTranslation;
     int32_t mVisible;
     PPDXElement* mParent = nullptr;

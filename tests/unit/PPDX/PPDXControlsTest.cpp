@@ -24,7 +24,7 @@ namespace {
 PopupItemList items(std::initializer_list<const char*> keywords) {
     PopupItemList list;
     for (const char* keyword : keywords)
-        list.push_back(_PopupItem{CString(keyword), U(keyword), std::string(), 0});
+        list.push_back(_PopupItem{CString(keyword), U(keyword), ByteString(), 0});
     return list;
 }
 

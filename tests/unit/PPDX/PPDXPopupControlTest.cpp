@@ -17,7 +17,7 @@ namespace {
 PopupItemList items(std::vector<std::pair<const char*, std::string>> entries) {
     PopupItemList list;
     for (auto& [keyword, code] : entries)
-        list.push_back(_PopupItem{CString(keyword), U(keyword), code, 0});
+        list.push_back(_PopupItem{CString(keyword), U(keyword), ByteString(code), 0});
     return list;
 }
 

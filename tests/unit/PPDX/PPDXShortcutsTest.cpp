@@ -15,7 +15,7 @@ TEST(PPDXShortcuts, WalkAnswersOnlyChoiceControlsButListsAll) {
     PPDXBooleanControl staple("*KZStaple", U("Staple"), {}, true, std::nullopt, "", std::nullopt,
                               "", false, nullptr);
     PopupItemList items;
-    items.push_back(_PopupItem{CString("None"), U("None"), "", 0});
+    items.push_back(_PopupItem{CString("None"), U("None"), ByteString(), 0});
     PPDXPopupControl duplex("*KZDuplex", U("Duplex"), {}, true, false, false, std::move(items),
                             "None", nullptr);
     PointerList<PPDXControl> list;

@@ -4,6 +4,7 @@
 // PPD). Every selection is announced to the constraint facade.
 
 #include "PPDX/PPDObjects/PPDXControl.h"
+#include "core/ByteString.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -16,7 +17,7 @@
 struct _PopupItem {
     CString mKeyword;
     platform::StringRef mTranslation;
-    std::string mPostScript;
+    ByteString mPostScript;
     int32_t mSelected = 0;
 };
 
