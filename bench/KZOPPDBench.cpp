@@ -12,6 +12,12 @@
 // round, which a large one cannot be: the "cold" runs (1 MB and 5 MB) write
 // over a buffer larger than the caches before each round, untimed, as when a
 // print dialog opens a printer.
+//
+// The growth is a ratio between two benchmarks, so it is only as good as the
+// conditions they share: repetitions run in random order across all the
+// benchmarks (Google Benchmark's random interleaving, on unless the command
+// line says otherwise), so a slow spell of a shared machine falls on every
+// size alike rather than on whichever size happened to be running.
 
 #include "PPDX/KZOPPD.h"
 
@@ -27,6 +33,7 @@
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -286,6 +293,20 @@ private:
     std::map<std::string, double> mMinima;
 };
 
+// The command line, with random interleaving turned on unless it names it;
+// null-terminated as argv is.
+std::vector<char*> withInterleaving(int argc, char** argv) {
+    static char interleave[] = "--benchmark_enable_random_interleaving=true";
+    std::vector<char*> args(argv, argv + argc);
+    const bool named = std::any_of(args.begin(), args.end(), [](const char* arg) {
+        return std::string_view(arg).starts_with("--benchmark_enable_random_interleaving");
+    });
+    if (!named)
+        args.insert(args.begin() + 1, interleave);
+    args.push_back(nullptr);
+    return args;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -302,8 +323,10 @@ int main(int argc, char** argv) {
         add(benchmark::RegisterBenchmark("BM_KZOPPDCold", BM_KZOPPD, true), size);
         add(benchmark::RegisterBenchmark("BM_LibCupsCold", BM_LibCups, true), size);
     }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    std::vector<char*> args = withInterleaving(argc, argv);
+    int count = static_cast<int>(args.size()) - 1;
+    benchmark::Initialize(&count, args.data());
+    if (benchmark::ReportUnrecognizedArguments(count, args.data()))
         return 1;
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
