@@ -69,7 +69,7 @@ inline CStringSoup::Located CStringSoup::Locate(const char* name, std::size_t li
     const auto index = static_cast<int32_t>(mEntries.size());
     mEntries.push_back({Store(text), static_cast<uint32_t>(text.size()), hash});
     mSlots[place] = {index, hash};
-    if (2 * mEntries.size() > mSlots.size())
+    if (4 * mEntries.size() > 3 * mSlots.size())
         GrowIndex();
     return index;
 }

@@ -82,7 +82,7 @@ private:
     void GrowIndex();
 
     std::vector<Entry> mEntries;
-    std::vector<Slot> mSlots; // a power of two of places, at most half of them used
+    std::vector<Slot> mSlots; // a power of two of places, at most three quarters used
     std::vector<std::unique_ptr<char[]>> mBlocks;    // shared by the short texts
     std::vector<std::unique_ptr<char[]>> mLongTexts; // one each
     char* mFree = nullptr;                           // next free byte in the last block

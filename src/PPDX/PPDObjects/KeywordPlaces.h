@@ -20,7 +20,8 @@ public:
     // Adds the place of *at (which must stay listed while it is indexed), after
     // any earlier place of the same keyword.
     void Add(Itr at) {
-        if ((mCount + 1) * 2 > mSlots.size())
+        // At most three quarters full, so that probes stay short.
+        if ((mCount + 1) * 4 > mSlots.size() * 3)
             Grow();
         Insert(at, Hash(KeyOf(at)));
         ++mCount;
