@@ -43,9 +43,11 @@ bool PPDXControls::Add(PPDXControl* control) {
     int index = KindIndexOf(control->Type());
     if (index < 0)
         return false;
-    KindList& kind = mKinds[index];
-    kind.mList.PushBack(control);
-    kind.mCounts.Count(*control);
+    std::unique_ptr<KindList>& kind = mKinds[index];
+    if (!kind)
+        kind = std::make_unique<KindList>();
+    kind->mList.PushBack(control);
+    kind->mCounts.Count(*control);
     return true;
 }
 
@@ -109,18 +111,19 @@ PPDXControl* PPDXControls::Find(const char* keyword, CNTL_TYPE* kind, bool exact
 }
 
 PPDXControl* PPDXControls::NextInKind(KindIndex index) {
-    KindList& kind = mKinds[index];
-    if (kind.mCursor == kind.mList.End())
+    KindList* kind = mKinds[index].get();
+    if (kind == nullptr || kind->mCursor == kind->mList.End())
         return nullptr;
-    PPDXControl* control = *kind.mCursor;
-    ++kind.mCursor;
+    PPDXControl* control = *kind->mCursor;
+    ++kind->mCursor;
     return control;
 }
 
 PPDXControl* PPDXControls::FindInKind(KindIndex index, const char* keyword, bool exact) {
-    if (keyword == nullptr)
+    KindList* kind = mKinds[index].get();
+    if (keyword == nullptr || kind == nullptr)
         return nullptr;
-    mKinds[index].mCursor = mKinds[index].mList.Begin();
+    kind->mCursor = kind->mList.Begin();
     for (PPDXControl* control = NextInKind(index); control != nullptr; control = NextInKind(index))
         if (KeywordMatches(control->Keyword(), keyword, exact))
             return control;
@@ -144,7 +147,8 @@ PPDXSpecialOption* PPDXControls::FindSpecialOption(const char* keyword, bool exa
 }
 
 PPDXControl* PPDXControls::FirstJobNote() {
-    mKinds[kJobNoteList].mCursor = mKinds[kJobNoteList].mList.Begin();
+    if (KindList* notes = mKinds[kJobNoteList].get())
+        notes->mCursor = notes->mList.Begin();
     return NextInKind(kJobNoteList);
 }
 
@@ -152,8 +156,13 @@ PPDXControl* PPDXControls::NextJobNote() {
     return NextInKind(kJobNoteList);
 }
 
+int32_t PPDXControls::CountOf(KindIndex index, _DISPLAY_OPTIONS_ options) const {
+    const KindList* kind = mKinds[index].get();
+    return kind != nullptr ? kind->mCounts.CountFor(options) : 0;
+}
+
 int32_t PPDXControls::JobNoteCount() const {
-    return mKinds[kJobNoteList].mCounts.CountFor(kDisplayIncludeOrphans);
+    return CountOf(kJobNoteList, kDisplayIncludeOrphans);
 }
 
 int32_t PPDXControls::ControlCount() const {
@@ -161,14 +170,14 @@ int32_t PPDXControls::ControlCount() const {
     int32_t count = JobNoteCount();
     for (KindIndex index :
          {kPopupList, kBooleanList, kRangeList, kFloatRangeList, kCustomPageSizeList})
-        count += mKinds[index].mCounts.CountFor(options);
+        count += CountOf(index, options);
     return count;
 }
 
 bool PPDXControls::Empty() const {
     _DISPLAY_OPTIONS_ options = KZOPPD::Options();
     for (KindIndex index : {kPopupList, kBooleanList, kRangeList, kFloatRangeList})
-        if (mKinds[index].mCounts.CountFor(options) != 0)
+        if (CountOf(index, options) != 0)
             return false;
     return JobNoteCount() == 0;
 }

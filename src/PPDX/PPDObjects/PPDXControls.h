@@ -9,6 +9,7 @@
 #include "core/PointerList.h"
 
 #include <cstdint>
+#include <memory>
 
 class PPDXPopupControl;
 class PPDXBooleanControl;
@@ -81,10 +82,14 @@ private:
     PPDXControl* NextShown(CNTL_TYPE* kind);
     PPDXControl* FindInKind(KindIndex index, const char* keyword, bool exact);
     PPDXControl* NextInKind(KindIndex index);
+    // How many controls of the kind the display options show.
+    int32_t CountOf(KindIndex index, _DISPLAY_OPTIONS_ options) const;
 
     PointerList<PPDXControl> mControls;
     PointerListItr<PPDXControl> mCursor = mControls.End();
-    KindList mKinds[kKindListCount];
+    // Made with the first control of its kind: a roll-down holds one or two
+    // kinds at most.
+    std::unique_ptr<KindList> mKinds[kKindListCount];
     // Every control's place in the list by keyword, so that an exact search
     // does not walk every control.
     KeywordPlaces<PPDXControl> mByKeyword;
