@@ -7,7 +7,7 @@
 PPDXElement::PPDXElement(const char* keyword, platform::StringRef translation, bool visible)
     : mTranslation(std::move(translation)), mVisible(visible ? 1 : 0) {
     if (keyword != nullptr && keyword[0] != '\0')
-        mKeyword.emplace(keyword);
+        mKeyword = keyword;
 }
 
 PPDXElement::~PPDXElement() = default;
@@ -26,7 +26,7 @@ bool PPDXElement::OkayToDisplay(_DISPLAY_OPTIONS_ options) const {
 }
 
 const char* PPDXElement::Keyword() const {
-    return mKeyword ? static_cast<const char*>(*mKeyword) : nullptr;
+    return mKeyword;
 }
 
 const char* PPDXElement::UserName() {

@@ -9,7 +9,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <optional>
 
 // Which elements a walk shows and counts. Any value other than the first three
 // means everything, so the type holds any 32-bit value.
@@ -56,12 +55,13 @@ protected:
     void ReplaceUserName(platform::StringRef translation, const char* userName);
 
 private:
-    std::optional<CString> mKeyword;
+    CString mKeyword; // without a buffer when the element has no keyword
     // Made on the first request; most elements are never asked.
     std::unique_ptr<CString> mUserName;
     platform::StringRef mTranslation;
-    int32_t mVisible;
     PPDXElement* mParent = nullptr;
+    // Last, so that a control's first field fills the padding after it.
+    int32_t mVisible;
 };
 
 // Converts a Unicode string to 8-bit text in the system encoding as UserName does

@@ -25,7 +25,7 @@ PPDXPopupControl::PPDXPopupControl(const char* keyword, platform::StringRef tran
       mItems(std::move(items)) {
     mType = kControlPopup;
     if (defaultKeyword != nullptr) {
-        mDefaultKeyword.emplace(defaultKeyword);
+        mDefaultKeyword = defaultKeyword;
         SetKeywordSelect(defaultKeyword, true);
     }
 }
@@ -64,10 +64,10 @@ void PPDXPopupControl::SetValue(int32_t index) {
 }
 
 int32_t PPDXPopupControl::DefaultValue() const {
-    if (!mDefaultKeyword)
+    if (DefaultKeyword() == nullptr)
         return 0;
     for (std::size_t i = 0; i < mItems.size(); ++i)
-        if (sameKeyword(mItems[i].mKeyword, *mDefaultKeyword))
+        if (sameKeyword(mItems[i].mKeyword, mDefaultKeyword))
             return static_cast<int32_t>(i + 1);
     return 0;
 }
@@ -156,16 +156,14 @@ bool PPDXPopupControl::Rebuild(const char* name, PopupItemList items, const char
     }
 
     // Copied first: the caller may pass this control's own default keyword.
-    std::optional<CString> newDefault;
-    if (defaultKeyword != nullptr)
-        newDefault.emplace(defaultKeyword);
+    CString newDefault(defaultKeyword);
 
     mItems = std::move(items);
     mItemCursor = 0;
     mCurrentItem = kNoItem;
     mDefaultKeyword = std::move(newDefault);
-    if (mDefaultKeyword)
-        SetKeywordSelect(*mDefaultKeyword, true);
+    if (DefaultKeyword() != nullptr)
+        SetKeywordSelect(mDefaultKeyword, true);
     for (const _PopupItem& item : mItems) {
         if (sameKeyword(item.mKeyword, remembered)) {
             SetKeywordSelect(remembered, true);
@@ -176,7 +174,7 @@ bool PPDXPopupControl::Rebuild(const char* name, PopupItemList items, const char
 }
 
 const char* PPDXPopupControl::DefaultKeyword() const {
-    return mDefaultKeyword ? static_cast<const char*>(*mDefaultKeyword) : nullptr;
+    return mDefaultKeyword;
 }
 
 const _PopupItem* PPDXPopupControl::CurrentItem() const {

@@ -8,7 +8,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -81,7 +80,7 @@ private:
 
     int32_t mCanSelectMultipleItems;
     int32_t mInstallable;
-    std::optional<CString> mDefaultKeyword;
+    CString mDefaultKeyword; // without a buffer when the PPD names no default
     PopupItemList mItems;
     std::size_t mItemCursor = 0;
     std::size_t mCurrentItem = kNoItem;
