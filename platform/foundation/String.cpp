@@ -61,9 +61,21 @@ template <class T> struct TrailingUnitsAllocator {
 
 } // namespace
 
-String::String(std::u16string units) : mOwned(std::move(units)), mUnits(mOwned) {}
+String::String(std::u16string units) {
+    Own(units);
+}
 
-String::String(const String& other) : Value(other), mOwned(other.mUnits), mUnits(mOwned) {}
+String::String(const String& other) : Value(other) {
+    Own(other.mUnits);
+}
+
+void String::Own(std::u16string_view units) {
+    if (units.empty())
+        return;
+    mOwned = std::make_unique_for_overwrite<char16_t[]>(units.size());
+    units.copy(mOwned.get(), units.size());
+    mUnits = std::u16string_view(mOwned.get(), units.size());
+}
 
 template <class Fill> StringRef String::make(std::size_t count, Fill fill) {
     if (count == 0) {

@@ -10,6 +10,7 @@
 #include "platform/foundation/TextEncoding.h"
 #include "platform/foundation/Value.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -86,10 +87,12 @@ public:
 private:
     // A shared string of count code units, which fill(char16_t*) writes.
     template <class Fill> static StringRef make(std::size_t count, Fill fill);
+    // Keeps a copy of units in mOwned.
+    void Own(std::u16string_view units);
 
-    // The code units of a string made by the constructor or copied; empty for
+    // The code units of a string made by the constructor or copied; none for
     // a string whose units follow it.
-    std::u16string mOwned;
+    std::unique_ptr<char16_t[]> mOwned;
     std::u16string_view mUnits;
 };
 
