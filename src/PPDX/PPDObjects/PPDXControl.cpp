@@ -65,7 +65,7 @@ std::string backslashesDoubled(std::string_view value) {
 } // namespace
 
 PPDXControl::PPDXControl(const char* keyword, platform::StringRef translation,
-                         PPDXControlFlags flags, std::string postScript, bool visible,
+                         PPDXControlFlags flags, std::string_view postScript, bool visible,
                          UIConstraints* constraints)
     : PPDXElement(keyword, std::move(translation), visible), mFlags(std::move(flags)),
       mPostScript(postScript), mConstraints(constraints) {}

@@ -34,7 +34,7 @@ public:
     // postScript is the control-level code (bytes, not terminated); constraints is
     // the model's facade (not owned, may be null for kinds that never announce).
     PPDXControl(const char* keyword, platform::StringRef translation, PPDXControlFlags flags,
-                std::string postScript, bool visible, UIConstraints* constraints);
+                std::string_view postScript, bool visible, UIConstraints* constraints);
     ~PPDXControl() override;
 
     CNTL_TYPE Type() const { return mType; }
