@@ -15,7 +15,7 @@
 // usage error or input that cannot be used (a document that is not PostScript or
 // has no %%EndComments, a data file that cannot be read, is malformed or has
 // blocks at sites the placement does not know, a PPD without the paper), each
-// with one line on standard error.
+// with one line on standard error and nothing else.
 
 #include "Place.h"
 
@@ -120,10 +120,8 @@ int placeJob(int argc, char** argv) {
         return 0;
     }
     const std::optional<PlaceOptions> options = parseArguments(argc, argv);
-    if (!options) {
-        usage();
+    if (!options)
         return kExitUnusable;
-    }
 
     std::string error;
     std::vector<PostScriptDataBlock> blocks;
