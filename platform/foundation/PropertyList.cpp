@@ -491,6 +491,10 @@ std::optional<std::string> readFileContents(const std::string& path, int* error)
 }
 
 int writeFileContents(const std::string& path, std::string_view bytes) {
+    return writeFileContents(path, bytes, 0666);
+}
+
+int writeFileContents(const std::string& path, std::string_view bytes, mode_t newFileMode) {
     std::string temporary = path + ".XXXXXX";
     int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) {
@@ -503,7 +507,7 @@ int writeFileContents(const std::string& path, std::string_view bytes) {
     } else {
         mode_t mask = ::umask(0);
         ::umask(mask);
-        mode = 0666 & ~mask;
+        mode = newFileMode & ~mask;
     }
     int result = 0;
     std::size_t written = 0;

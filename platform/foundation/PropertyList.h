@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <sys/types.h>
 
 namespace platform {
 
@@ -33,6 +34,10 @@ std::optional<std::string> readFileContents(const std::string& path, int* error 
 // leaves half a file. An existing file's permission bits are kept; a symbolic
 // link at path is replaced, never written through. Answers 0 or an errno value.
 int writeFileContents(const std::string& path, std::string_view bytes);
+
+// As writeFileContents, but a file that does not exist yet gets newFileMode (less
+// the umask) instead of 0666: for contents that others must not read.
+int writeFileContents(const std::string& path, std::string_view bytes, mode_t newFileMode);
 
 // The property list in the file, or null when the file cannot be read (*error is
 // then the errno value) or is not a well-formed property list (*error is EINVAL).

@@ -6,23 +6,15 @@
 #include "pde/KZOWatermarkList.h"
 #include "pde/KZOWatermarkResource.h"
 
+#include "RenderedPages.h"
+
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <spawn.h>
 #include <stdexcept>
-#include <stdlib.h>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -31,35 +23,6 @@ constexpr int kPageWidthPoints = 300;
 constexpr int kPageHeightPoints = 400;
 constexpr int kDotsPerInch = 36;
 constexpr double kPixelsPerPoint = kDotsPerInch / 72.0;
-
-// A fresh directory, removed with its files at the end of the test.
-class ScratchDir {
-public:
-    ScratchDir() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "kzo-watermark-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) {
-            throw std::runtime_error("mkdtemp failed");
-        }
-        mPath = pattern;
-    }
-    ~ScratchDir() {
-        std::error_code ignored;
-        std::filesystem::remove_all(mPath, ignored);
-    }
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-    const std::string& Path() const { return mPath; }
-
-private:
-    std::string mPath;
-};
-
-struct Image {
-    int width = 0;
-    int height = 0;
-    std::vector<uint8_t> rgb; // row by row from the top, three bytes a pixel
-};
 
 // Where the watermark's red lies on a page, in pixels from the top left corner.
 struct Ink {
@@ -72,25 +35,6 @@ struct Ink {
     double BoxCentreX() const { return (left + right) / 2.0; }
     double BoxCentreY() const { return (top + bottom) / 2.0; }
 };
-
-Image readPng(const std::string& path) {
-    png_image png;
-    std::memset(&png, 0, sizeof png);
-    png.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&png, path.c_str())) {
-        throw std::runtime_error("cannot read " + path + ": " + png.message);
-    }
-    png.format = PNG_FORMAT_RGB;
-    Image image;
-    image.width = static_cast<int>(png.width);
-    image.height = static_cast<int>(png.height);
-    image.rgb.resize(PNG_IMAGE_SIZE(png));
-    if (!png_image_finish_read(&png, nullptr, image.rgb.data(), 0, nullptr)) {
-        png_image_free(&png);
-        throw std::runtime_error("cannot decode " + path + ": " + png.message);
-    }
-    return image;
-}
 
 // The pixels that are clearly red (the watermarks here are pure red; the
 // documents draw in black only).
@@ -141,53 +85,12 @@ std::string twoPageDocument(const std::string& resource, bool savePerPage = fals
     return "%!PS-Adobe-3.0\n" + resource + "0 setgray 4 setlinewidth\n" + wrapped + wrapped;
 }
 
-// Renders postscript with Ghostscript and answers its pages in order.
+// Renders postscript on the test's page and answers its pages in order.
 std::vector<Image> render(const std::string& postscript) {
-    ScratchDir dir;
-    const std::string input = dir.Path() + "/job.ps";
-    {
-        std::ofstream out(input, std::ios::binary);
-        out << postscript;
-    }
-    std::vector<std::string> args = {"gs",
-                                     "-q",
-                                     "-dSAFER",
-                                     "-dBATCH",
-                                     "-dNOPAUSE",
-                                     "-sDEVICE=png16m",
-                                     "-r" + std::to_string(kDotsPerInch),
-                                     "-dDEVICEWIDTHPOINTS=" + std::to_string(kPageWidthPoints),
-                                     "-dDEVICEHEIGHTPOINTS=" + std::to_string(kPageHeightPoints),
-                                     "-dFIXEDMEDIA",
-                                     "-sOutputFile=" + dir.Path() + "/page-%d.png",
-                                     input};
-    std::vector<char*> argv;
-    for (std::string& arg : args) {
-        argv.push_back(arg.data());
-    }
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    int spawned = posix_spawnp(&pid, "gs", nullptr, nullptr, argv.data(), environ);
-    if (spawned != 0) {
-        throw std::runtime_error(std::string("cannot start gs from PATH (scripts/bootstrap "
-                                             "installs ghostscript): ") +
-                                 std::strerror(spawned));
-    }
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        throw std::runtime_error("gs failed on the document:\n" + postscript);
-    }
-    std::vector<Image> pages;
-    for (int n = 1;; ++n) {
-        const std::string page = dir.Path() + "/page-" + std::to_string(n) + ".png";
-        if (!std::filesystem::exists(page)) {
-            break;
-        }
-        pages.push_back(readPng(page));
-    }
-    return pages;
+    return renderWithGhostscript(
+        postscript, {"-r" + std::to_string(kDotsPerInch),
+                     "-dDEVICEWIDTHPOINTS=" + std::to_string(kPageWidthPoints),
+                     "-dDEVICEHEIGHTPOINTS=" + std::to_string(kPageHeightPoints), "-dFIXEDMEDIA"});
 }
 
 // A pure red watermark of text in 60-point Helvetica, turned by angle tenths of a

@@ -1,48 +1,39 @@
-// kzojob: inspect the job data the extension writes.
+// kzojob: the job data the extension writes, and the job the printer gets.
 //
-//   kzojob make ...     commits a job without a dialog (see Make.cpp).
-//   kzojob show FILE    prints the PostScript data file FILE as JSON:
-//                       [ { "site": int, "data": bytes } ] in file order, each
-//                       byte written as the character of the same code point
-//                       (bytes read as ISO Latin-1), so every byte survives.
+//   kzojob make ...     commits a job without a dialog (Make.cpp)
+//   kzojob place ...    places a PostScript data file into a document (Place.cpp)
+//   kzojob show FILE    prints a PostScript data file as JSON (Show.cpp)
 //
-// Exit status: 0 on success, 2 for a usage error or a file that cannot be read
-// or is not a PostScript data file.
+// Each subcommand is a function that takes the whole command line and answers the
+// exit status; adding one is a row in kSubcommands.
 
 #include "Make.h"
-
-#include "ToolSupport.h"
-#include "pde/PostScriptDataFile.h"
-
-#include <nlohmann/json.hpp>
+#include "Place.h"
+#include "Show.h"
 
 #include <iostream>
-#include <string>
 #include <string_view>
 
 namespace {
 
-constexpr int kExitUnusable = 2;
+constexpr int kExitUsage = 2;
+
+struct Subcommand {
+    std::string_view name;
+    int (*run)(int argc, char** argv);
+};
+
+constexpr Subcommand kSubcommands[] = {
+    {"make", makeJob},
+    {"place", placeJob},
+    {"show", showDataFile},
+};
 
 int usage() {
-    std::cerr << "usage: kzojob show FILE\n"
-                 "       kzojob make --ppd FILE [OPTIONS] (kzojob make --help)\n";
-    return kExitUnusable;
-}
-
-int show(const std::string& path) {
-    std::vector<PostScriptDataBlock> blocks;
-    std::string error;
-    if (!ReadPostScriptDataFile(path, blocks, error)) {
-        std::cerr << "kzojob: " << error << "\n";
-        return kExitUnusable;
-    }
-    nlohmann::json out = nlohmann::json::array();
-    for (const auto& block : blocks) {
-        out.push_back({{"site", block.site}, {"data", BytesAsLatin1Text(block.bytes)}});
-    }
-    std::cout << out.dump(2) << "\n";
-    return 0;
+    std::cerr << "usage: kzojob make --ppd FILE [OPTIONS]      (kzojob make --help)\n"
+                 "       kzojob place --data FILE [OPTIONS]    (kzojob place --help)\n"
+                 "       kzojob show FILE\n";
+    return kExitUsage;
 }
 
 } // namespace
@@ -51,12 +42,10 @@ int main(int argc, char** argv) {
     if (argc < 2) {
         return usage();
     }
-    std::string_view command = argv[1];
-    if (command == "make") {
-        return makeJob(argc, argv);
-    }
-    if (command == "show" && argc == 3) {
-        return show(argv[2]);
+    for (const Subcommand& subcommand : kSubcommands) {
+        if (subcommand.name == argv[1]) {
+            return subcommand.run(argc, argv);
+        }
     }
     return usage();
 }

@@ -162,6 +162,20 @@ TEST_F(PropertyListFile, ReplacingAFileKeepsItsPermissions) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(mFolder), {}), 1);
 }
 
+TEST_F(PropertyListFile, ANewFileGetsTheModeAskedForAndAnOldOneKeepsItsOwn) {
+    ASSERT_EQ(writeFileContents(file("new"), "secret", 0600), 0);
+    struct stat info;
+    ASSERT_EQ(::stat(file("new").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+
+    ASSERT_EQ(writeFileContents(file("old"), "open"), 0);
+    ASSERT_EQ(::chmod(file("old").c_str(), 0644), 0);
+    ASSERT_EQ(writeFileContents(file("old"), "still open", 0600), 0);
+    ASSERT_EQ(::stat(file("old").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0644u);
+    EXPECT_EQ(readFileContents(file("old")), "still open");
+}
+
 TEST_F(PropertyListFile, WriteIntoAMissingFolderFails) {
     EXPECT_EQ(writePropertyListFile(file("no/such/folder.plist"), *Boolean::create(true)), ENOENT);
 }
