@@ -2,6 +2,8 @@
 // caller can show as an empty list, never a hang or a crash. Inside the network
 // namespace of tests/support/avahi-netns, whose daemon this test stops.
 
+#include "connect/BonjourList.h"
+
 #include "platform/discovery/ServiceBrowser.h"
 #include "platform/discovery/ServiceResolver.h"
 
@@ -51,6 +53,11 @@ TEST(DaemonGoneNetns, BrowsingEndsWithAnErrorAndLaterCallsFailAtOnce) {
     ResolvedService resolved;
     EXPECT_EQ(resolveService({"Office Printer", "_printer._tcp", "local"}, 5s, resolved),
               DiscoveryStatus::DaemonNotRunning);
+    // The dialog's list is empty and says why.
+    BonjourList printers(nullptr);
+    EXPECT_EQ(printers.GetBrowseStatus(), platform::DiscoveryStatus::DaemonNotRunning);
+    kzotest::RunMainLoopFor(200ms);
+    EXPECT_EQ(printers.RowCount(), 0u);
     EXPECT_LT(std::chrono::steady_clock::now() - begun, 2s);
 }
 
