@@ -59,6 +59,8 @@ TEST(LookupHostAddress, FillsTheSixteenByteRecord) {
         {"127.0.0.1", {127, 0, 0, 1}}, // dotted: taken as it stands
         {"10.77.0.1", {10, 77, 0, 1}},
         {"localhost", {127, 0, 0, 1}}, // a name: resolved
+        // InetToAddr cannot tell it from no address; the resolver reads it.
+        {"255.255.255.255", {255, 255, 255, 255}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
