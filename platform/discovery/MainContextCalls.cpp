@@ -7,18 +7,16 @@ struct MainContextCalls::Source {
     MainContextCalls* owner;
 };
 
-namespace {
-
-GSourceFuncs gCallSourceFuncs = {};
-
-} // namespace
-
 MainContextCalls::MainContextCalls(GMainContext* context)
     : mContext(context != nullptr ? context : g_main_context_default()) {
-    gCallSourceFuncs.prepare = &MainContextCalls::prepare;
-    gCallSourceFuncs.check = &MainContextCalls::check;
-    gCallSourceFuncs.dispatch = &MainContextCalls::dispatch;
-    GSource* source = g_source_new(&gCallSourceFuncs, sizeof(Source));
+    // GLib keeps the table's address for the source's life: one for all.
+    static GSourceFuncs funcs = {&MainContextCalls::prepare,
+                                 &MainContextCalls::check,
+                                 &MainContextCalls::dispatch,
+                                 nullptr,
+                                 nullptr,
+                                 nullptr};
+    GSource* source = g_source_new(&funcs, sizeof(Source));
     mSource = reinterpret_cast<Source*>(source);
     mSource->owner = this;
     g_source_set_can_recurse(source, TRUE);
