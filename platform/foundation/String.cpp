@@ -31,6 +31,24 @@ char32_t nextCodePoint(std::u16string_view units, std::size_t& i) {
     return unit;
 }
 
+bool isAsciiDigit(char16_t unit) {
+    return unit >= u'0' && unit <= u'9';
+}
+
+// The run of digits starting at i without its leading zeros, advancing i past
+// the whole run.
+std::u16string_view digitRun(std::u16string_view units, std::size_t& i) {
+    while (i < units.size() && units[i] == u'0' && i + 1 < units.size() &&
+           isAsciiDigit(units[i + 1])) {
+        ++i;
+    }
+    const std::size_t start = i;
+    while (i < units.size() && isAsciiDigit(units[i])) {
+        ++i;
+    }
+    return units.substr(start, i - start);
+}
+
 // Allocates the shared block of a string with room for a number of code
 // units after it, and tells where that room begins.
 template <class T> struct TrailingUnitsAllocator {
@@ -147,6 +165,39 @@ int String::compare(const String& other, bool ignoringCase) const {
         return 1;
     }
     return j < other.mUnits.size() ? -1 : 0;
+}
+
+int String::compareNumerically(const String& other) const {
+    const std::u16string_view a = mUnits;
+    const std::u16string_view b = other.mUnits;
+    std::size_t i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (isAsciiDigit(a[i]) && isAsciiDigit(b[j])) {
+            // Without leading zeros, a longer run is a larger number; runs of the
+            // same length compare digit by digit.
+            const std::u16string_view x = digitRun(a, i);
+            const std::u16string_view y = digitRun(b, j);
+            if (x.size() != y.size()) {
+                return x.size() < y.size() ? -1 : 1;
+            }
+            if (int order = x.compare(y); order != 0) {
+                return order < 0 ? -1 : 1;
+            }
+            continue;
+        }
+        const char32_t x = foldCase(nextCodePoint(a, i));
+        const char32_t y = foldCase(nextCodePoint(b, j));
+        if (x != y) {
+            return x < y ? -1 : 1;
+        }
+    }
+    if (i < a.size()) {
+        return 1;
+    }
+    if (j < b.size()) {
+        return -1;
+    }
+    return compare(other);
 }
 
 std::size_t String::find(const String& needle, std::size_t from) const {

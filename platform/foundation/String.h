@@ -63,6 +63,12 @@ public:
     int compare(const String& other, bool ignoringCase = false) const;
     bool equalsIgnoringCase(const String& other) const { return compare(other, true) == 0; }
 
+    // Three-way comparison for sorting texts that hold numbers: a run of ASCII
+    // digits compares as the number it writes ("10.0.0.9" before "10.0.0.10",
+    // "007" equal to "7"), other characters compare ignoring case. Texts that
+    // are equal by that measure are ordered by compare(), so the order is total.
+    int compareNumerically(const String& other) const;
+
     // Index of the first occurrence of needle at or after from, or npos.
     std::size_t find(const String& needle, std::size_t from = 0) const;
     bool startsWith(const String& prefix) const;

@@ -7,8 +7,8 @@
 #include "pde/PDESession.h"
 
 #include "PPDX/KZOPPD.h"
-#include "storage/KZOCalvexPrinterPList.h"
 #include "storage/FileLocation.h"
+#include "storage/KZOCalvexPrinterPList.h"
 
 #include <cstring>
 #include <fcntl.h>
@@ -47,7 +47,7 @@ PDEData::PDEData(platform::PrintSession* session, KZOPPD* model, ProjectPDE* own
         return;
 
     ResetCalvexPrinterList();
-    GetCalvexPrinterAddress();
+    GetCalvexPrinterAddress(mPrinterName);
 
     if (FileLocation location; model != nullptr && model->GetFileSpec(location)) {
         std::string path = location.Path();
@@ -67,22 +67,6 @@ PDEData::PDEData(platform::PrintSession* session, KZOPPD* model, ProjectPDE* own
 }
 
 PDEData::~PDEData() = default;
-
-void PDEData::ResetCalvexPrinterList() {
-    mPrinterList = std::make_unique<KZOCalvexPrinterPList>();
-}
-
-void PDEData::GetCalvexPrinterAddress() {
-    mPrinterAddress = nullptr;
-    if (mPrinterList && mPrinterName)
-        mPrinterAddress = mPrinterList->Find(mPrinterName);
-}
-
-bool PDEData::GetIPAddressEnabled() const {
-    if (!mPrinterList || !mPrinterName)
-        return false;
-    return mPrinterList->getIPEnabled(mPrinterName);
-}
 
 bool PDEData::AddMMPair(std::wstring_view key, std::wstring_view value) {
     if (GetMMCount() >= kMaxMMPairs)

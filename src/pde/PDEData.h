@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+class CString;
 class JobTicket;
 class KZOCalvexPrinterPList;
 class KZOJobTicket;
@@ -67,10 +68,6 @@ public:
     // Adds, at the suppression site, the keyword of every control the model's
     // walk shows except "*PageSize".
     void SuppressApplePostscript(KZOJobTicket& jobTicket);
-
-    // True when the printer address list has an entry for the current printer
-    // with two-way communication switched on.
-    bool GetIPAddressEnabled() const;
 
     // Hands the job to the printer's workflow server through the workflow client
     // library (its path is the WorkflowLibrary setting), loaded for this call
@@ -137,16 +134,50 @@ public:
     int32_t GetJPCopies() const { return mJPCopies; }
     void SetJPCopies(int32_t copies) { mJPCopies = copies; }
 
-    // The current printer's name and its address in the address list (empty when
-    // it has no entry).
+    // The current printer's name, and the address the last GetCalvexPrinterAddress
+    // found (empty for a printer not in the list, null before any lookup).
     const platform::StringRef& GetPrinterName() const { return mPrinterName; }
     const platform::StringRef& GetPrinterAddress() const { return mPrinterAddress; }
     KZOCalvexPrinterPList* GetCalvexPrinterList() const { return mPrinterList.get(); }
 
-    // Reads the printer address list again from its file.
-    void ResetCalvexPrinterList();
-    // Looks up the current printer's address in the list.
-    void GetCalvexPrinterAddress();
+    // --- The printer address list (PDEDataAddressList.cpp) ---
+    // The job data keeps its own copy of the user's printer address list; each
+    // change is written back to the file at once. Another dialog may write the
+    // file too: the last write wins.
+
+    // Discards the list and reads the file again, so that what other dialogs
+    // saved is seen. True when the new list is valid (a missing file gives an
+    // empty, valid list).
+    bool ResetCalvexPrinterList();
+
+    // The printer's address in the list, an empty string for a printer the list
+    // does not have; it is also kept as the job data's printer address. Null
+    // without a list. With enabled, that receives the printer's two-way switch
+    // (false for a printer not in the list, or without a list).
+    platform::StringRef GetCalvexPrinterAddress(const platform::StringRef& printerName);
+    platform::StringRef GetCalvexPrinterAddress(const platform::StringRef& printerName,
+                                                bool* enabled);
+
+    // Stores address (8-bit text in the application's encoding; a string without
+    // a buffer is an empty address) and the two-way switch as the printer's
+    // record, made when the printer has none, and writes the list file.
+    // printerName null means the current printer. True when the file was
+    // written; false when there is no printer name, the address cannot be read
+    // in the application's encoding, or the file cannot be written.
+    bool SetCalvexPrinterAddress(const platform::StringRef& printerName, const CString& address,
+                                 bool enabled);
+
+    // True when the printer address list has an entry for the current printer
+    // with two-way communication switched on.
+    bool GetIPAddressEnabled() const;
+
+    // Sets the current printer's two-way switch and writes the list file. False
+    // without a printer name, when the printer has no record (nothing is
+    // stored), or when the file cannot be written.
+    bool SetIPAddressEnabled(bool enabled);
+
+    // Writes the list file; false without a list or when the write fails.
+    bool SaveCalvexPrinterList();
 
     // The server language: the bundle's localized "ServerLanguage" as UTF-8, empty
     // when the bundle has none.

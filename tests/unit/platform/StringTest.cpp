@@ -81,3 +81,32 @@ TEST(String, CopyOutlivesTheSharedOriginal) {
     String copyOfCopy(copy);
     EXPECT_EQ(std::u16string(copyOfCopy.utf16()), u"abc\u00E9");
 }
+
+TEST(String, NumericComparisonReadsDigitRunsAsNumbers) {
+    struct Case {
+        const char16_t* a;
+        const char16_t* b;
+        int expected;
+    };
+    const Case cases[] = {
+        {u"10.0.0.9", u"10.0.0.10", -1},
+        {u"10.0.0.10", u"10.0.0.9", 1},
+        {u"192.168.1.2", u"192.168.1.2", 0},
+        {u"9.255.255.255", u"10.0.0.0", -1},
+        {u"printer 2", u"Printer 10", -1},
+        {u"PRINTER", u"printer-1", -1},
+        {u"a", u"B", -1},
+        {u"", u"0", -1},
+        // Equal as numbers and ignoring case: the plain text decides.
+        {u"007", u"7", -1},
+        {u"Printer", u"printer", -1},
+        // A run longer than any integer type still compares.
+        {u"123456789012345678901234567890", u"123456789012345678901234567891", -1},
+        {u"x99999999999999999999", u"x100000000000000000000", -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(String(c.a).utf8() + " <=> " + String(c.b).utf8());
+        EXPECT_EQ(String(c.a).compareNumerically(String(c.b)), c.expected);
+        EXPECT_EQ(String(c.b).compareNumerically(String(c.a)), -c.expected);
+    }
+}
