@@ -263,9 +263,12 @@ TEST_F(KZOConflictExplainerTest, SamplePrinterAgreesWithIsKVConstrainedUnderRand
                 }
                 if (!changeable)
                     continue;
-                for (const KZOForbiddingSelection& forbidding : why.forbiddenBy)
+                for (const KZOForbiddingSelection& forbidding : why.forbiddenBy) {
+                    const std::size_t at = std::uniform_int_distribution<std::size_t>(
+                        0, forbidding.alternatives.size() - 1)(random);
                     Set(*model, forbidding.keyword.c_str(),
-                        forbidding.alternatives.back().option.c_str());
+                        forbidding.alternatives[at].option.c_str());
+                }
                 EXPECT_FALSE(model->IsKVConstrained(keyword.c_str(), option.c_str()))
                     << keyword << "=" << option << " round " << round;
                 ++allowedAfterChanges;
