@@ -4,6 +4,7 @@
 #include "PPDX/KZOPPD.h"
 #include "PPDX/PPDObjects/Controls/PPDXBooleanControl.h"
 #include "PPDX/PPDObjects/Controls/PPDXPopupControl.h"
+#include "PPDX/PPDObjects/ValueString.h"
 #include "PPDX/ScopedPrintSizeAsPageSize.h"
 #include "constraints/ConflictExplainer.h"
 #include "constraints/UIConstraints.h"
@@ -29,11 +30,12 @@ platform::StringRef latin1(const char* text) {
 }
 
 // Sets a choice control to another option for a while and puts its value back.
+// The option goes in as the controls' value strings do, in the system encoding.
 class ScopedChoice {
 public:
     ScopedChoice(PPDXPopupControl& control, const char* option)
         : mControl(control), mBefore(control.CopyCurrentControlValueString()) {
-        mControl.SetCurrentControlWithCFString(latin1(option).get());
+        mControl.SetCurrentControlWithCFString(NewSystemString(option).get());
     }
     ~ScopedChoice() { mControl.SetCurrentControlWithCFString(mBefore.get()); }
     ScopedChoice(const ScopedChoice&) = delete;
@@ -55,6 +57,13 @@ KVExplanation KZOConflictExplainer::ExplainIds(const char* keyword, const char* 
     following = asPageSize.FollowingPrintSize() != nullptr;
     const CStringSoup& strings = facade.Strings();
     return ConflictExplainer(facade).Explain({strings.Find(keyword), strings.Find(option)});
+}
+
+std::vector<KVPair> KZOConflictExplainer::BlockersOf(const char* keyword, const char* option) {
+    const UIConstraints& facade = *mModel.GetUIConstraints();
+    ScopedPrintSizeAsPageSize asPageSize(mModel);
+    const CStringSoup& strings = facade.Strings();
+    return ConflictExplainer(facade).Blockers({strings.Find(keyword), strings.Find(option)});
 }
 
 KZOConflictExplanation KZOConflictExplainer::Explain(const char* keyword, const char* option) {
@@ -102,13 +111,11 @@ bool KZOConflictExplainer::ChangeClears(const char* keyword, const char* option,
     if (!control || !control->CopyCurrentControlValueString())
         return true;
     ScopedChoice changed(*control, changedOption);
-    bool following = false;
-    const KVExplanation after = ExplainIds(keyword, option, following);
+    const std::vector<KVPair> after = BlockersOf(keyword, option);
     const int32_t changedKey = mModel.GetUIConstraints()->Strings().Find(key);
-    return std::all_of(after.blockers.begin(), after.blockers.end(), [&](const KVBlocker& still) {
-        const int32_t stillKey = still.selection.key;
-        return stillKey != changedKey &&
-               std::find(before.begin(), before.end(), stillKey) != before.end();
+    return std::all_of(after.begin(), after.end(), [&](KVPair still) {
+        return still.key != changedKey &&
+               std::find(before.begin(), before.end(), still.key) != before.end();
     });
 }
 

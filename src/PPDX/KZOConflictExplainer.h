@@ -1,12 +1,12 @@
 #pragma once
 
 #include "PPDX/KZOConflictExplanation.h"
+#include "constraints/ConflictExplainer.h"
 
 #include <cstdint>
 #include <vector>
 
 class KZOPPD;
-struct KVExplanation;
 
 // KZOConflictExplainer: why a choice of the model is not available, and what
 // to change so that it is. It asks the model's constraint facade exactly as
@@ -47,6 +47,8 @@ private:
     // The store's explanation under the print-size rule; following tells
     // whether the print size followed the page size meanwhile.
     KVExplanation ExplainIds(const char* keyword, const char* option, bool& following);
+    // The forbidding selections alone, under the print-size rule.
+    std::vector<KVPair> BlockersOf(const char* keyword, const char* option);
     // Whether changing the control of key to option, every other selection as
     // it is, leaves only keys of before forbidding (keyword, option), and not
     // key itself. Asked through the control and the rule.
