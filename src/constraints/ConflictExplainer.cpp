@@ -5,6 +5,7 @@
 #include "constraints/UIConstraints.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <span>
 
 namespace {
@@ -23,6 +24,29 @@ std::vector<KVPair> inListOrder(std::span<const KVPair> conflicts) {
     return ordered;
 }
 
+// The pairs Test named as alternatives, sorted for lookups: the engine lists
+// a key's alternatives again for every conflict of the key.
+class NamedAlternatives {
+public:
+    explicit NamedAlternatives(const KVCache& alternatives) {
+        mPacked.reserve(static_cast<std::size_t>(alternatives.size()));
+        for (KVPair pair : alternatives.Pairs())
+            mPacked.push_back(Packed(pair));
+        std::sort(mPacked.begin(), mPacked.end());
+    }
+
+    bool Contains(KVPair pair) const {
+        return std::binary_search(mPacked.begin(), mPacked.end(), Packed(pair));
+    }
+
+private:
+    static uint64_t Packed(KVPair pair) {
+        return (uint64_t(uint32_t(pair.key)) << 32) | uint32_t(pair.option);
+    }
+
+    std::vector<uint64_t> mPacked;
+};
+
 } // namespace
 
 ConflictExplainer::ConflictExplainer(const UIConstraints& constraints)
@@ -37,9 +61,15 @@ KVExplanation ConflictExplainer::Explain(KVPair wanted) const {
         return explanation;
     const _KVErrorSet test = mEngine.Test(delta);
     const std::vector<KVPair> blockers = inListOrder(test.mConflicts.Pairs());
-    for (KVPair blocker : blockers)
+    const NamedAlternatives named(test.mAlternatives);
+    for (KVPair blocker : blockers) {
+        std::vector<int32_t> alternatives;
+        for (int32_t option : mKeys.GetItems(blocker.key))
+            if (named.Contains({blocker.key, option}))
+                alternatives.push_back(option);
         explanation.blockers.push_back(
-            {blocker, CheckedAlternatives(wanted, blocker, blockers, test.mAlternatives)});
+            {blocker, CheckedAlternatives(wanted, blocker, blockers, alternatives)});
+    }
     return explanation;
 }
 
@@ -49,16 +79,16 @@ std::vector<KVPair> ConflictExplainer::Blockers(KVPair wanted) const {
     return inListOrder(conflicts);
 }
 
-std::vector<int32_t> ConflictExplainer::CheckedAlternatives(KVPair wanted, KVPair blocker,
-                                                            const std::vector<KVPair>& blockers,
-                                                            const KVCache& named) const {
+std::vector<int32_t>
+ConflictExplainer::CheckedAlternatives(KVPair wanted, KVPair blocker,
+                                       const std::vector<KVPair>& blockers,
+                                       const std::vector<int32_t>& named) const {
     std::vector<int32_t> alternatives;
     KVCache assumed;
     std::vector<KVPair> after;
-    for (int32_t option : mKeys.GetItems(blocker.key)) {
+    for (int32_t option : named) {
         // An option the key offers twice is named twice; it is offered once.
-        if (named.Lookup({blocker.key, option}) < 0 ||
-            std::find(alternatives.begin(), alternatives.end(), option) != alternatives.end())
+        if (std::find(alternatives.begin(), alternatives.end(), option) != alternatives.end())
             continue;
         // The key changed to the option, every other selection as it is: the
         // key must no longer forbid wanted, and nothing new may.

@@ -61,11 +61,11 @@ public:
     std::vector<KVPair> Blockers(KVPair wanted) const;
 
 private:
-    // The options of blocker's key that Test named as alternatives and that a
-    // test of the changed selections confirms.
+    // Those of the named options (Test's alternatives for blocker's key, in the
+    // key's order) that a test of the changed selections confirms, each once.
     std::vector<int32_t> CheckedAlternatives(KVPair wanted, KVPair blocker,
                                              const std::vector<KVPair>& blockers,
-                                             const KVCache& named) const;
+                                             const std::vector<int32_t>& named) const;
 
     const ConstraintsEngine& mEngine;
     const KeyForest& mKeys;
