@@ -275,6 +275,15 @@ void BM_Explain_MostBlockersItem(benchmark::State& state) {
         return std::vector<Item>{most};
     }();
     explainItems(state, worst);
+    Model& m = model();
+    const ConflictExplainer explainer(m.ui);
+    const KVPair ids{m.ui.Strings().Find(worst[0].key.c_str()),
+                     m.ui.Strings().Find(worst[0].option.c_str())};
+    std::size_t alternatives = 0;
+    for (const KVBlocker& blocker : explainer.Explain(ids).blockers)
+        alternatives += blocker.alternatives.size();
+    state.counters["alternatives"] = static_cast<double>(alternatives);
+    state.counters["forbidden"] = m.ui.Constraints().GetConstraintList(ids.key, ids.option)->size();
 }
 BENCHMARK(BM_Explain_MostBlockersItem);
 
