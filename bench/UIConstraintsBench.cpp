@@ -2,6 +2,7 @@
 // size of a large vendor PPD (2,000 options, 5,000 constraint lines), built
 // directly from generated data.
 
+#include "constraints/ConflictExplainer.h"
 #include "constraints/UIConstraints.h"
 
 #include <benchmark/benchmark.h>
@@ -204,6 +205,87 @@ void BM_Test_HotKeys(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Test_HotKeys);
+
+// What the panel's tooltip asks for a greyed item: the forbidding selections
+// and their checked alternatives.
+void explainItems(benchmark::State& state, const std::vector<Item>& items) {
+    Model& m = model();
+    const ConflictExplainer explainer(m.ui);
+    std::vector<KVPair> ids;
+    for (const Item& item : items)
+        ids.push_back(
+            {m.ui.Strings().Find(item.key.c_str()), m.ui.Strings().Find(item.option.c_str())});
+    std::size_t at = 0;
+    int64_t blockers = 0;
+    for (auto _ : state) {
+        KVExplanation why = explainer.Explain(ids[at]);
+        benchmark::DoNotOptimize(why);
+        blockers += static_cast<int64_t>(why.blockers.size());
+        at = at + 1 == ids.size() ? 0 : at + 1;
+    }
+    state.counters["blockers"] =
+        benchmark::Counter(static_cast<double>(blockers), benchmark::Counter::kAvgIterations);
+}
+
+void BM_Explain_AllItems(benchmark::State& state) {
+    explainItems(state, model().items);
+}
+BENCHMARK(BM_Explain_AllItems);
+
+void BM_Explain_HotKeys(benchmark::State& state) {
+    explainItems(state, model().hotItems);
+}
+BENCHMARK(BM_Explain_HotKeys);
+
+// Only the items the panel would grey, the ones a tooltip explains; the
+// slowest of them alone as well.
+std::vector<Item> blockedItems() {
+    Model& m = model();
+    std::vector<Item> blocked;
+    for (const Item& item : m.items)
+        if (m.ui.IsKVConstrained(item.key.c_str(), item.option.c_str()))
+            blocked.push_back(item);
+    return blocked;
+}
+
+void BM_Explain_BlockedItems(benchmark::State& state) {
+    static const std::vector<Item> blocked = blockedItems();
+    explainItems(state, blocked);
+    state.counters["items"] = static_cast<double>(blocked.size());
+}
+BENCHMARK(BM_Explain_BlockedItems);
+
+void BM_Explain_MostBlockersItem(benchmark::State& state) {
+    static const std::vector<Item> worst = [] {
+        Model& m = model();
+        const ConflictExplainer explainer(m.ui);
+        Item most;
+        std::size_t mostCount = 0;
+        for (const Item& item : blockedItems()) {
+            const KVExplanation why = explainer.Explain(
+                {m.ui.Strings().Find(item.key.c_str()), m.ui.Strings().Find(item.option.c_str())});
+            std::size_t alternatives = why.blockers.size();
+            for (const KVBlocker& blocker : why.blockers)
+                alternatives += blocker.alternatives.size();
+            if (alternatives > mostCount) {
+                mostCount = alternatives;
+                most = item;
+            }
+        }
+        return std::vector<Item>{most};
+    }();
+    explainItems(state, worst);
+    Model& m = model();
+    const ConflictExplainer explainer(m.ui);
+    const KVPair ids{m.ui.Strings().Find(worst[0].key.c_str()),
+                     m.ui.Strings().Find(worst[0].option.c_str())};
+    std::size_t alternatives = 0;
+    for (const KVBlocker& blocker : explainer.Explain(ids).blockers)
+        alternatives += blocker.alternatives.size();
+    state.counters["alternatives"] = static_cast<double>(alternatives);
+    state.counters["forbidden"] = m.ui.Constraints().GetConstraintList(ids.key, ids.option)->size();
+}
+BENCHMARK(BM_Explain_MostBlockersItem);
 
 // For comparison: the same answer from a straightforward version that copies
 // the selections into a double-ended list and searches it linearly.

@@ -163,7 +163,8 @@ public:
     // Whether choosing option for keyword conflicts with the current selections.
     // While "*KZPrintSize" is "SameAsPageSize" the question is asked as if the
     // print size were the current page size; "*KZPrintSize" reads
-    // "SameAsPageSize" again afterwards.
+    // "SameAsPageSize" again afterwards. KZOConflictExplainer says why an answer
+    // is true and what to change.
     bool IsKVConstrained(const char* keyword, const char* option);
     // Adds a choice option that the job-properties application reports and the
     // PPD lacks, in the group groupName names (texts in the PPD's encoding).

@@ -4,6 +4,7 @@
 
 #include "PPDX/KZOPPD.h"
 
+#include "PPDX/ScopedPrintSizeAsPageSize.h"
 #include "constraints/UIConstraints.h"
 #include "storage/FileLocation.h"
 #include "storage/PPDFile.h"
@@ -11,10 +12,6 @@
 #include <vector>
 
 namespace {
-
-constexpr const char* kPrintSize = "*KZPrintSize";
-constexpr const char* kPageSize = "*PageSize";
-constexpr const char* kSameAsPageSize = "SameAsPageSize";
 
 // The controls shown under the current display options, taken before any of
 // them is changed, so that a change cannot disturb the walk.
@@ -55,21 +52,9 @@ void KZOPPD::SetAllValues(const platform::Dictionary* values) {
 bool KZOPPD::IsKVConstrained(const char* keyword, const char* option) {
     if (!mConstraints || !mControls)
         return false;
-    auto* printSize = dynamic_cast<PPDXPopupControl*>(mControls->Find(kPrintSize, nullptr, true));
-    if (!printSize || !printSize->IsKeywordSelected(kSameAsPageSize))
-        return mConstraints->IsKVConstrained(keyword, option);
-    PPDXControl* pageSize = mControls->Find(kPageSize, nullptr, true);
-    if (!pageSize)
-        return mConstraints->IsKVConstrained(keyword, option);
-
-    // Ask as if the print size were the page size, then put it back.
-    platform::StringRef size = pageSize->CopyCurrentControlValueString();
-    printSize->SetCurrentControlWithCFString(size.get());
-    const bool constrained = mConstraints->IsKVConstrained(keyword, option);
-    platform::StringRef same =
-        platform::String::fromBytes(kSameAsPageSize, platform::TextEncoding::Iso8859_1);
-    printSize->SetCurrentControlWithCFString(same.get());
-    return constrained;
+    // Asked as if the print size were the page size while it follows it.
+    ScopedPrintSizeAsPageSize asPageSize(*this);
+    return mConstraints->IsKVConstrained(keyword, option);
 }
 
 PPDXPopupControl* KZOPPD::PPDCreatePopupMenu(const char* groupName, const char* keyword,

@@ -13,15 +13,21 @@ namespace {
 // hold one pair per key (they are filled with Insert), so the pair of a key
 // is the delta's last option for that key if the delta names it, else the
 // current one. Should the current list ever hold a key twice, a real copy
-// is made so the answer stays the same.
+// is made so the answer stays the same. A last pair, when given, is inserted
+// after the whole delta.
 class WorkingSelections {
 public:
-    WorkingSelections(const KVCache& current, const KVCache& delta)
-        : mCurrent(current), mDelta(delta) {
+    WorkingSelections(const KVCache& current, const KVCache& delta,
+                      std::optional<KVPair> last = std::nullopt)
+        : mCurrent(current), mDelta(delta), mLast(last) {
+        if (mLast && mLast->key < 0)
+            mLast.reset();
         if (current.HasRepeatedKeys()) {
             mCopy.emplace(current);
             for (const KVPair& pair : delta.Pairs())
                 mCopy->Insert(pair.key, pair.option);
+            if (mLast)
+                mCopy->Insert(mLast->key, mLast->option);
         } else if (delta.size() > kDeltaScanLimit) {
             for (const KVPair& pair : delta.Pairs())
                 if (pair.key >= 0)
@@ -32,6 +38,8 @@ public:
     bool Holds(KVPair pair) const {
         if (mCopy)
             return mCopy->Lookup(pair) >= 0;
+        if (mLast && pair.key == mLast->key)
+            return pair.option == mLast->option;
         if (pair.key >= 0) {
             if (std::optional<int32_t> changed = DeltaOption(pair.key))
                 return *changed == pair.option;
@@ -56,6 +64,7 @@ private:
 
     const KVCache& mCurrent;
     const KVCache& mDelta;
+    std::optional<KVPair> mLast;
     std::optional<KVCache> mCopy;
     std::unordered_map<int32_t, int32_t> mDeltaLast;
 };
@@ -161,4 +170,17 @@ bool ConstraintsEngine::HasConflicts(const KVCache& delta) const {
             return true;
     }
     return false;
+}
+
+void ConstraintsEngine::ConflictsOf(KVPair change, const KVCache& assumed,
+                                    std::vector<KVPair>& conflicts) const {
+    conflicts.clear();
+    if (change.key < 0)
+        return;
+    const WorkingSelections working(mCurrent, assumed, change);
+    ForbiddenPairs(mConstraints, change).ForEachFromLast([&](KVPair pair) {
+        if (working.Holds(pair))
+            conflicts.push_back(pair);
+        return true;
+    });
 }

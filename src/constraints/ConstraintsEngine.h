@@ -4,6 +4,8 @@
 #include "constraints/KVCache.h"
 #include "constraints/KeyForest.h"
 
+#include <vector>
+
 // ConstraintsEngine: answers what a proposed change of selections breaks. It
 // reads its facade's current selections, constraints and key options live at
 // every test and changes none of them; it owns none of them either.
@@ -29,6 +31,15 @@ public:
     // True exactly when Test (delta) would report a conflict; stops at the first
     // one and gathers no alternatives.
     bool HasConflicts(const KVCache& delta) const;
+
+    // Fills conflicts with the selected pairs that choosing change forbids once
+    // the pairs of assumed and then change are applied over the current
+    // selections, in the order Test lists the conflicts of a delta of change
+    // alone (from the last forbidden pair to the first). What assumed's own
+    // pairs forbid is not looked at: this answers "would change still conflict
+    // if these selections were different?". conflicts is cleared first and
+    // keeps its room, so a caller asking many times allocates once.
+    void ConflictsOf(KVPair change, const KVCache& assumed, std::vector<KVPair>& conflicts) const;
 
 private:
     const KVCache& mCurrent;

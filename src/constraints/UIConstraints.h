@@ -31,7 +31,9 @@ struct SpecialConstraint {
 //     boolean control offers, then Resolve once after the whole PPD is read;
 //   - controls call UpdateKVCache on every change of a selection;
 //   - the panel calls IsKVConstrained per menu item or check box: true means
-//     choosing that value would conflict with the current selections.
+//     choosing that value would conflict with the current selections;
+//   - ConflictExplainer (ConflictExplainer.h) says, from the same stores, which
+//     selections forbid such a value and what to change them to.
 //
 // Strings are C texts; a null text reads as the empty text. The facade is not
 // copyable: its engine refers to its own stores.

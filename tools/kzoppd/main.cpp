@@ -2,13 +2,15 @@
 //
 //   kzoppd dump [--accept NAME]... [--parse-options N] [--set KEY=VALUE]... FILE.ppd
 //   kzoppd lint FILE.ppd
+//   kzoppd why ... FILE.ppd '*Keyword=Option'   (WhyCommand.h)
 //
 // dump prints the model as one JSON object; lint prints the parse errors and
 // exits 0 for a valid PPD, 1 for an invalid one and 2 when the file cannot be
-// read.
+// read; why explains whether a choice is available and what to change.
 
 #include "ModelJson.h"
 #include "ToolSupport.h"
+#include "WhyCommand.h"
 
 #include "PPDX/KZOPPD.h"
 #include "PPDX/PPDObjects/PPDXControl.h"
@@ -38,7 +40,9 @@ constexpr int kExitUnreadable = 2;
 void usage() {
     std::cerr << "usage: kzoppd dump [--accept NAME]... [--parse-options N] "
                  "[--set KEY=VALUE]... FILE.ppd\n"
-                 "       kzoppd lint FILE.ppd\n";
+                 "       kzoppd lint FILE.ppd\n"
+                 "       "
+              << kWhyUsage << "\n";
 }
 
 struct DumpOptions {
@@ -205,6 +209,8 @@ int main(int argc, char** argv) {
         return dump(argc, argv);
     if (command == "lint")
         return lint(argc, argv);
+    if (command == "why")
+        return WhyCommand(argc, argv);
     usage();
     return kExitUsage;
 }

@@ -109,6 +109,37 @@ TEST_F(ConstraintsEngineTest, TestChangesNeitherTheSelectionsNorTheStores) {
     EXPECT_EQ(constraints.GetConstraintList(k, o)->size(), 1);
 }
 
+TEST_F(ConstraintsEngineTest, ConflictsOfAChangeAreTestedOverTheAssumedSelections) {
+    constraints.insert(k, o, c, d, kConstraintForbids);
+    constraints.insert(k, o, g, x, kConstraintForbids);
+    constraints.insert(c, e, g, x, kConstraintForbids);
+    current.Insert(c, d);
+    current.Insert(g, x);
+    auto conflictsOf = [&](KVPair change, const KVCache& assumed) {
+        Pairs conflicts{{k, x}}; // what a previous call left is cleared
+        engine.ConflictsOf(change, assumed, conflicts);
+        return conflicts;
+    };
+    const KVCache none;
+    EXPECT_EQ(conflictsOf({k, o}, none), (Pairs{{g, x}, {c, d}}));
+
+    // With c assumed at e only g still conflicts; what (c, e) itself forbids is
+    // not looked at.
+    KVCache assumed;
+    assumed.add({c, e});
+    EXPECT_EQ(conflictsOf({k, o}, assumed), (Pairs{{g, x}}));
+    // The change wins over an assumed option of its own key.
+    assumed.add({k, x});
+    EXPECT_EQ(conflictsOf({k, o}, assumed), (Pairs{{g, x}}));
+    EXPECT_TRUE(conflictsOf({-1, o}, none).empty());
+    EXPECT_EQ(pairsOf(current), (Pairs{{c, d}, {g, x}}));
+
+    // Selections that hold a key twice are copied; the answer is the same.
+    current.add({c, f});
+    EXPECT_EQ(conflictsOf({k, o}, assumed), (Pairs{{g, x}}));
+    EXPECT_EQ(conflictsOf({k, o}, none), (Pairs{{g, x}, {c, d}}));
+}
+
 // The test exactly as the selections' semantics state it, on plain vectors:
 // copy the selections, insert the change, walk each list from its end.
 struct Reference {
@@ -206,6 +237,26 @@ TEST(ConstraintsEngineReferenceTest, AnswersAsTheCopyingTestOnRandomStores) {
             ASSERT_EQ(pairsOf(actual.mConflicts), expected.conflicts) << "round " << round;
             ASSERT_EQ(pairsOf(actual.mAlternatives), expected.alternatives) << "round " << round;
             ASSERT_EQ(engine.HasConflicts(delta), !expected.conflicts.empty()) << "round " << round;
+
+            // The last pair's conflicts with the others assumed: its list alone,
+            // over the same working selections.
+            KVCache assumed;
+            for (std::size_t at = 0; at + 1 < plainDelta.size(); ++at)
+                assumed.add(plainDelta[at]);
+            const KVPair change = plainDelta.back();
+            Pairs lastExpected;
+            if (change.key >= 0) {
+                Pairs working = plainCurrent;
+                for (KVPair pair : plainDelta)
+                    insertInto(working, pair);
+                if (auto list = constraints.GetConstraintList(change.key, change.option))
+                    for (auto pair = list->Pairs().rbegin(); pair != list->Pairs().rend(); ++pair)
+                        if (std::find(working.begin(), working.end(), *pair) != working.end())
+                            lastExpected.push_back(*pair);
+            }
+            Pairs lastActual;
+            engine.ConflictsOf(change, assumed, lastActual);
+            ASSERT_EQ(lastActual, lastExpected) << "round " << round;
             conflictingRounds += expected.conflicts.empty() ? 0 : 1;
         }
     }
