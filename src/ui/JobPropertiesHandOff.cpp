@@ -56,8 +56,8 @@ JobPropertiesHandOff::Start(JobPropertiesSettings& settings, const std::string& 
     if (ppdPath.size() < SharedMemoryList::kPPDPath.width)
         handOff->mPPDPath = ppdPath;
     handOff->mSegment->WriteText(SharedMemoryList::kPPDPath, handOff->mPPDPath);
-    handOff->WriteAddress(entryEnabled, AddressStripState{true, strip.address},
-                          [](const std::string&) { return true; });
+    // The entry's switch decides here; the address is not resolved until a launch.
+    handOff->WriteAddress(entryEnabled, strip.address);
 
     settings.GetWatermarks(*handOff->mSegment);
     if (auto list = settings.GetDefaultSettings(*handOff->mSegment, strip, customPageSize)) {
@@ -84,22 +84,15 @@ int32_t JobPropertiesHandOff::LoadHelperModule() {
     return status;
 }
 
-bool JobPropertiesHandOff::WriteAddress(bool enabled, const AddressStripState& strip,
-                                        const std::function<bool(const std::string&)>& resolves) {
-    if (!enabled || !strip.twoWay) {
-        mSegment->WriteText(SharedMemoryList::kAddressEnabled, "0");
-        return true;
-    }
+bool JobPropertiesHandOff::WriteAddress(bool enabled, const std::string& address) {
     // A cut address names another host: one that does not fit whole is refused.
-    auto address = Utf8ToSegmentText(strip.address);
-    const bool fits = address && address->size() < SharedMemoryList::kPrinterAddress.width;
-    const bool resolved = resolves ? resolves(strip.address) : !strip.address.empty();
-    if (!fits || !resolved) {
+    auto text = enabled ? Utf8ToSegmentText(address) : std::nullopt;
+    if (!text || text->size() >= SharedMemoryList::kPrinterAddress.width) {
         mSegment->WriteText(SharedMemoryList::kAddressEnabled, "0");
         return false;
     }
     mSegment->WriteText(SharedMemoryList::kAddressEnabled, "1");
-    mSegment->WriteText(SharedMemoryList::kPrinterAddress, *address);
+    mSegment->WriteText(SharedMemoryList::kPrinterAddress, *text);
     return true;
 }
 
@@ -118,9 +111,14 @@ JobPropertiesHandOff::LaunchResult JobPropertiesHandOff::LaunchJobProperties(
     settings.GetWatermarks(*mSegment);
     mSegment->WriteOpenStatus(mAddressChangedPending);
     mSegment->WriteText(SharedMemoryList::kPPDPath, mPPDPath);
-    if (!WriteAddress(strip.twoWay, strip, resolves)) {
-        mSegment->RestoreStatus();
-        return kLaunchInvalidAddress;
+    if (strip.twoWay) {
+        const bool resolved = resolves ? resolves(strip.address) : !strip.address.empty();
+        if (!resolved || !WriteAddress(true, strip.address)) {
+            mSegment->RestoreStatus();
+            return kLaunchInvalidAddress;
+        }
+    } else {
+        WriteAddress(false, strip.address);
     }
     Create_SharedMemoryList_From_SDMList(*mSegment, *list);
     FreeSDMList(std::move(list));
@@ -202,20 +200,19 @@ void JobPropertiesHandOff::MarkAddressChanged() {
 
 void JobPropertiesHandOff::Unload() {
     const auto unload = messageData(kUnload);
-    auto send = [&] {
-        auto port = platform::RemoteMessagePort::lookup(PortName());
-        if (!port)
-            return false;
-        platform::DataRef reply;
-        return port->sendRequest(kMessageId, *unload, kUnloadTimeout, kUnloadTimeout, &reply) ==
-               platform::MessagePortStatus::success;
-    };
-    // No port and no process of ours: nothing to tell.
-    if (!platform::RemoteMessagePort::lookup(PortName()) && !mLauncher.ApplicationRunning())
+    auto port = platform::RemoteMessagePort::lookup(PortName());
+    // No port and no process of ours: nobody to tell.
+    if (!port && !mLauncher.ApplicationRunning())
         return;
+    auto send = [&] {
+        platform::DataRef reply;
+        return port && port->sendRequest(kMessageId, *unload, kUnloadTimeout, kUnloadTimeout,
+                                         &reply) == platform::MessagePortStatus::success;
+    };
     bool sent = send();
     if (!sent) {
         std::this_thread::sleep_for(kStartWait);
+        port = platform::RemoteMessagePort::lookup(PortName());
         sent = send();
     }
     if (sent)

@@ -151,10 +151,9 @@ private:
 
     std::string PortName() const;
     int32_t LoadHelperModule();
-    // The address fields for strip; false when two-way is on and the address
-    // does not resolve or fit.
-    bool WriteAddress(bool enabled, const AddressStripState& strip,
-                      const std::function<bool(const std::string&)>& resolves);
+    // Address enabled "1" and the address, when enabled and the address fits
+    // its field whole; else address enabled "0" (and false when enabled).
+    bool WriteAddress(bool enabled, const std::string& address);
     void Unload();
 
     std::unique_ptr<SharedMemoryList> mSegment;

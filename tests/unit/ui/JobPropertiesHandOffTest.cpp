@@ -219,6 +219,28 @@ TEST_F(JobPropertiesHandOffTest, AnApplicationThatEndsWithoutAnAnswerDoesNotBloc
     EXPECT_LT(Clock::now() - start, 1s); // nobody to unload
 }
 
+TEST_F(JobPropertiesHandOffTest, TheSessionStartWritesTheEntrysAddressWhenItIsEnabled) {
+    mStrip.address = "192.0.2.7";
+    mHandOff = JobPropertiesHandOff::Start(*mSettings, PPDCopy(), true, mStrip, nullptr);
+    ASSERT_NE(mHandOff, nullptr);
+    SharedMemoryList& segment = mHandOff->Segment();
+    EXPECT_EQ(segment.ReadText(SharedMemoryList::kStatus), "0");
+    EXPECT_EQ(segment.ReadText(SharedMemoryList::kAddressChanged), "0");
+    EXPECT_EQ(segment.ReadText(SharedMemoryList::kAddressEnabled), "1");
+    EXPECT_EQ(segment.ReadText(SharedMemoryList::kPrinterAddress), "192.0.2.7");
+    EXPECT_EQ(segment.ReadText(SharedMemoryList::kPPDPath), PPDCopy());
+    EXPECT_EQ(segment.ReadNumber(SharedMemoryList::kWatermarkCount), 5);
+    EXPECT_GT(segment.ReadNumber(SharedMemoryList::kCount), 30);
+    mHandOff.reset();
+
+    // An address that does not fit its field whole is not written cut.
+    mStrip.address = std::string(128, 'a');
+    mHandOff = JobPropertiesHandOff::Start(*mSettings, PPDCopy(), true, mStrip, nullptr);
+    ASSERT_NE(mHandOff, nullptr);
+    EXPECT_EQ(mHandOff->Segment().ReadText(SharedMemoryList::kAddressEnabled), "0");
+    EXPECT_EQ(mHandOff->Segment().ReadText(SharedMemoryList::kPrinterAddress), "");
+}
+
 TEST_F(JobPropertiesHandOffTest, TwoWayWithAnAddressThatDoesNotResolveSendsNothing) {
     mStrip.twoWay = true;
     mStrip.address = "printer.invalid";
