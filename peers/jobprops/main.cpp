@@ -163,6 +163,21 @@ private:
     SegmentContents mContents;
 };
 
+// GTK's start keeps what it makes (the accessibility bridge's names among them)
+// for the life of the process; under the sanitizer build, none of it counts as
+// this program's leaks.
+extern "C" void __lsan_disable() __attribute__((weak));
+extern "C" void __lsan_enable() __attribute__((weak));
+
+bool initialiseGtk(int& argc, char**& argv) {
+    if (__lsan_disable != nullptr)
+        __lsan_disable();
+    const bool initialised = gtk_init_check(&argc, &argv);
+    if (__lsan_enable != nullptr)
+        __lsan_enable();
+    return initialised;
+}
+
 std::optional<int> segmentId(const char* argument) {
     char* end = nullptr;
     const long id = std::strtol(argument, &end, 10);
@@ -191,7 +206,7 @@ int main(int argc, char** argv) {
     std::optional<StandInScript> script;
     if (const char* text = std::getenv("KZO_JOBPROPS_SCRIPT"))
         script = StandInScript::Parse(text);
-    else if (!gtk_init_check(&argc, &argv)) {
+    else if (!initialiseGtk(argc, argv)) {
         std::fprintf(stderr, "jobprops: no display (run it under xvfb-run, or set "
                              "KZO_JOBPROPS_SCRIPT)\n");
         return 2;
@@ -219,4 +234,10 @@ int main(int argc, char** argv) {
     g_main_loop_unref(loop);
     Record({{"event", "exit"}});
     return result;
+}
+
+// Under the sanitizer build: the font and message-bus libraries GTK uses keep
+// caches for the life of the process; they are not this program's leaks.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\nleak:libdbus-1.so\n";
 }
