@@ -211,8 +211,15 @@ void JobPropertiesHandOff::Unload() {
     };
     bool sent = send();
     if (!sent) {
-        std::this_thread::sleep_for(kStartWait);
-        port = platform::RemoteMessagePort::lookup(PortName());
+        // Once more after 2 s; an application still starting is sent to as soon
+        // as its port is there.
+        const auto deadline = std::chrono::steady_clock::now() + kStartWait;
+        const bool starting = !port;
+        do {
+            std::this_thread::sleep_for(starting ? kPortLookInterval : kStartWait);
+            port = platform::RemoteMessagePort::lookup(PortName());
+        } while (starting && !port && std::chrono::steady_clock::now() < deadline &&
+                 mLauncher.ApplicationRunning());
         sent = send();
     }
     if (sent)

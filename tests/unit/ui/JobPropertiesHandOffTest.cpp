@@ -231,7 +231,10 @@ TEST_F(JobPropertiesHandOffTest, TheSessionStartWritesTheEntrysAddressWhenItIsEn
     EXPECT_EQ(segment.ReadText(SharedMemoryList::kPPDPath), PPDCopy());
     EXPECT_EQ(segment.ReadNumber(SharedMemoryList::kWatermarkCount), 5);
     EXPECT_GT(segment.ReadNumber(SharedMemoryList::kCount), 30);
+    // Gone at once, while the application is still making its port: it is
+    // told to unload as soon as the port is there.
     mHandOff.reset();
+    EXPECT_EQ(mStandIn.Events("unload").size(), 1u);
 
     // An address that does not fit its field whole is not written cut.
     mStrip.address = std::string(128, 'a');
