@@ -125,11 +125,13 @@ JobPropertiesHandOff::LaunchResult JobPropertiesHandOff::LaunchJobProperties(
 
     auto port = platform::RemoteMessagePort::lookup(PortName());
     if (!port) {
-        // One that is still starting only needs the time to make its port.
+        // One that is still starting only needs the time to make its port. The
+        // wait ends early when the application could not start or has ended.
         if (!mLauncher.ApplicationRunning())
             LoadHelperModule();
         const auto deadline = std::chrono::steady_clock::now() + kStartWait;
-        while (!port && std::chrono::steady_clock::now() < deadline) {
+        while (!port && std::chrono::steady_clock::now() < deadline &&
+               mLauncher.ApplicationRunning()) {
             std::this_thread::sleep_for(kPortLookInterval);
             port = platform::RemoteMessagePort::lookup(PortName());
         }

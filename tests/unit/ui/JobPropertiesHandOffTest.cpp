@@ -188,11 +188,24 @@ TEST_F(JobPropertiesHandOffTest, WithoutAnApplicationTheLaunchIsAbandonedAndTheF
     Start();
     const auto start = Clock::now();
     EXPECT_EQ(Launch(), JobPropertiesHandOff::kLaunchNoApplication);
-    EXPECT_GE(Clock::now() - start, 1900ms);
+    EXPECT_LT(Clock::now() - start, 1s); // nothing started, so nothing to wait for
     EXPECT_EQ(mBlockers, 0);
     EXPECT_FALSE(mHandOff->IsOpen());
     EXPECT_EQ(mHandOff->Segment().ReadStatus(), kJPStatusAccepted);
     EXPECT_EQ(mHandOff->Segment().ReadText(SharedMemoryList::kAddressChanged), "0");
+}
+
+TEST_F(JobPropertiesHandOffTest, AnApplicationWithoutAPortIsGivenUpAfterTwoSeconds) {
+    mStandIn.PortDelay(5000);
+    Start();
+    const auto start = Clock::now();
+    EXPECT_EQ(Launch(), JobPropertiesHandOff::kLaunchNoApplication);
+    EXPECT_GE(Clock::now() - start, 1900ms);
+    EXPECT_LT(Clock::now() - start, 3s);
+    EXPECT_EQ(mStandIn.Events("start").size(), 1u); // not started twice
+    EXPECT_EQ(mBlockers, 0);
+    EXPECT_EQ(mHandOff->Segment().ReadStatus(), kJPStatusAccepted);
+    mStandIn.KillAll(); // it would have no port for the teardown either
 }
 
 TEST_F(JobPropertiesHandOffTest, Status4096IsTheInvalidAddressAndAppliesNothing) {
