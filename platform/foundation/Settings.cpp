@@ -203,5 +203,8 @@ Setting<std::string> Settings::jobPropertiesExecutable() const {
 Setting<std::string> Settings::workflowLibrary() const {
     return path(kWorkflowLibrary, kDefaultWorkflowLibrary);
 }
+Setting<std::string> Settings::jobPropertiesArgsFile() const {
+    return path(kJobPropertiesArgsFile, kDefaultJobPropertiesArgsFile);
+}
 
 } // namespace platform

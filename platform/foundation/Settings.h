@@ -61,11 +61,13 @@ public:
     static constexpr std::string_view kEncryptedStringIV = "EncryptedStringIV";
     static constexpr std::string_view kJobPropertiesExecutable = "JobPropertiesExecutable";
     static constexpr std::string_view kWorkflowLibrary = "WorkflowLibrary";
+    static constexpr std::string_view kJobPropertiesArgsFile = "JobPropertiesArgsFile";
 
     static constexpr std::string_view kDefaultJobPropertiesExecutable =
         "/Library/Application Support/KZO/lib/KZO VK3toJP.app/Contents/MacOS/KZO VK3toJP";
     static constexpr std::string_view kDefaultWorkflowLibrary =
         "/Library/Application Support/KZO/lib/libmv2client.dylib";
+    static constexpr std::string_view kDefaultJobPropertiesArgsFile = "/tmp/VK3Args.txt";
 
     // No settings file: key material unconfigured, paths at their defaults.
     Settings();
@@ -113,6 +115,9 @@ public:
     Setting<std::string> jobPropertiesExecutable() const;
     // Path of the workflow client library (a string; default above).
     Setting<std::string> workflowLibrary() const;
+    // Path of the file that tells the job-properties application its segment id
+    // (a string; default above). Tests point it into a folder of their own.
+    Setting<std::string> jobPropertiesArgsFile() const;
 
 private:
     template <std::size_t N> Setting<std::array<std::uint8_t, N>> bytes(std::string_view key) const;

@@ -27,6 +27,8 @@ const std::vector<std::pair<std::string_view, std::function<std::string(const Se
         {Settings::kJobPropertiesExecutable,
          [](const Settings& s) { return s.jobPropertiesExecutable().error(); }},
         {Settings::kWorkflowLibrary, [](const Settings& s) { return s.workflowLibrary().error(); }},
+        {Settings::kJobPropertiesArgsFile,
+         [](const Settings& s) { return s.jobPropertiesArgsFile().error(); }},
 };
 
 Settings with(std::string_view key, ValueRef value) {
@@ -46,8 +48,8 @@ protected:
 TEST(Settings, KeyMaterialHasNoBuiltInValue) {
     Settings empty;
     for (const auto& [key, error] : kAccessors) {
-        bool isPath =
-            key == Settings::kJobPropertiesExecutable || key == Settings::kWorkflowLibrary;
+        bool isPath = key == Settings::kJobPropertiesExecutable ||
+                      key == Settings::kWorkflowLibrary || key == Settings::kJobPropertiesArgsFile;
         if (isPath) {
             EXPECT_EQ(error(empty), "") << key;
         } else {
@@ -59,6 +61,7 @@ TEST(Settings, KeyMaterialHasNoBuiltInValue) {
               "/Library/Application Support/KZO/lib/KZO VK3toJP.app/Contents/MacOS/KZO VK3toJP");
     EXPECT_EQ(empty.workflowLibrary().value(),
               "/Library/Application Support/KZO/lib/libmv2client.dylib");
+    EXPECT_EQ(empty.jobPropertiesArgsFile().value(), "/tmp/VK3Args.txt");
 }
 
 TEST(Settings, WrongTypeIsAnErrorNamingTheKey) {

@@ -1,0 +1,5 @@
+#include "ui/SDMKeyValueList.h"
+
+void FreeSDMList(std::unique_ptr<SDMKeyValueList> list) {
+    list.reset();
+}
