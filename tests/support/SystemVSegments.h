@@ -17,7 +17,9 @@ struct SystemVSegment {
     unsigned mode = 0;
 };
 
-// Every segment whose creator is one of creators.
+// Every segment whose creator is one of creators. A segment already marked for
+// removal is not listed: it goes when its last attachment does (the X server keeps
+// a window client's drawing segment attached a moment after the client has ended).
 inline std::vector<SystemVSegment> SegmentsMadeBy(const std::vector<pid_t>& creators) {
     std::vector<SystemVSegment> found;
     std::ifstream table("/proc/sysvipc/shm");
@@ -30,6 +32,8 @@ inline std::vector<SystemVSegment> SegmentsMadeBy(const std::vector<pid_t>& crea
         std::string perms;
         fields >> key >> segment.id >> perms >> segment.size >> segment.creator;
         segment.mode = static_cast<unsigned>(std::stoul(perms, nullptr, 8));
+        if (segment.mode & SHM_DEST)
+            continue;
         for (pid_t creator : creators)
             if (segment.creator == creator)
                 found.push_back(segment);
