@@ -90,12 +90,17 @@ public:
 
     _PARSE_OPTIONS_ ParseOptions() const { return mParseOptions; }
 
-    // The owned parts; null on a model whose collections were never built.
+    // The owned parts; null on a model whose collections were never built. A const
+    // model hands out const collections, whose walks and lookups move no cursor.
     PPDXControls* GetControls() { return mControls.get(); }
     PPDXGroups* GetGroups() { return mGroups.get(); }
     PPDXProperties* GetProperties() { return mProperties.get(); }
     PPDXShortcuts* GetShortcuts() { return mShortcuts.get(); }
     UIConstraints* GetUIConstraints() { return mConstraints.get(); }
+    const PPDXControls* GetControls() const { return mControls.get(); }
+    const PPDXGroups* GetGroups() const { return mGroups.get(); }
+    const PPDXProperties* GetProperties() const { return mProperties.get(); }
+    const PPDXShortcuts* GetShortcuts() const { return mShortcuts.get(); }
 
     // Takes element into the model's ownership and answers it; the model destroys
     // it, once, when the model is destroyed, however many collections list it.

@@ -8,6 +8,7 @@
 
 #include "core/PtrLinkList.h"
 #include "security/KZOJobNote.h"
+#include "security/ScopedJobNoteModel.h"
 
 #include <cstdint>
 #include <string_view>
@@ -69,6 +70,7 @@ private:
     int32_t AddHeaderComments(KZOJobTicket& ticket, platform::PrintSession* session, bool& refused);
 
     KZOPPD* mModel;
-    KZOPPD* mPreviousModel;
+    // gJobNoteModel for the life of the list.
+    ScopedJobNoteModel mJobNoteModel;
     int32_t mPageOrientation = 0;
 };

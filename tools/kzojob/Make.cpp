@@ -33,6 +33,7 @@
 #include "pde/PDEIdentity.h"
 
 #include "PPDX/KZOPPD.h"
+#include "PPDX/ScopedDisplayOptions.h"
 
 #include "platform/foundation/Array.h"
 #include "platform/foundation/Bundle.h"
@@ -250,18 +251,18 @@ std::unique_ptr<KZOPPD> parseModel(const std::string& ppd,
                 values.push_back(value);
         names = platform::Array::create(std::move(values));
     }
-    KZOPPD::Options(kDisplayDefault);
+    const ScopedDisplayOptions session(kDisplayDefault);
     StdoutToStderr quiet;
     return std::make_unique<KZOPPD>(ppd, kParseEverything, names.get());
 }
 
 // Each value goes to the control of that keyword, looked up among all controls.
 bool applyValues(KZOPPD& model, const std::vector<std::pair<std::string, std::string>>& values) {
-    KZOPPD::Options(kDisplayEverything);
+    const ScopedDisplayOptions everything(kDisplayEverything);
     bool applied = true;
     for (const auto& [keyword, value] : values) {
         PPDXControl* control =
-            model.GetControls() ? model.GetControls()->Find(keyword.c_str()) : nullptr;
+            model.GetControls() ? model.GetControls()->Lookup(keyword.c_str()) : nullptr;
         const platform::StringRef valueText = text(value);
         if (!control || !valueText) {
             std::cerr << "kzojob: " << (control ? "value of " : "no control ") << keyword
@@ -271,7 +272,6 @@ bool applyValues(KZOPPD& model, const std::vector<std::pair<std::string, std::st
         }
         control->SetCurrentControlWithCFString(valueText.get());
     }
-    KZOPPD::Options(kDisplayDefault);
     return applied;
 }
 

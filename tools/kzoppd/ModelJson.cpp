@@ -12,6 +12,7 @@
 #include "PPDX/PPDObjects/Controls/PPDXSpecialOption.h"
 #include "PPDX/PPDObjects/PPDXRollDown.h"
 #include "PPDX/PPDObjects/PPDXScrollPane.h"
+#include "PPDX/ScopedDisplayOptions.h"
 
 #include <string>
 #include <vector>
@@ -58,8 +59,9 @@ Json headerJson(const KZOPPD& model) {
 Json errorsJson(const KZOPPD& model) {
     Json errors = Json::array();
     const PPDXErrors* list = model.GetErrors();
-    for (int i = 0; list && i < list->Count(); ++i) {
-        const PPDXErrorObj* error = list->At(i);
+    if (!list)
+        return errors;
+    for (const PPDXErrorObj* error : list->All()) {
         errors.push_back({{"code", error->Code()},
                           {"fatal", error->IsFatal()},
                           {"keyword", textJson(error->Keyword())},
@@ -70,8 +72,10 @@ Json errorsJson(const KZOPPD& model) {
 
 Json pagesJson(KZOPPD& model) {
     Json pages = Json::array();
-    PPDXProperties* list = model.GetProperties();
-    for (PPDXProperty* page = list ? list->First() : nullptr; page; page = list->Next()) {
+    const PPDXProperties* list = model.GetProperties();
+    if (!list)
+        return pages;
+    for (PPDXProperty* page : list->All()) {
         pages.push_back(
             {{"name", textJson(page->Keyword())},
              {"translation", stringJson(page->CFStringUserName())},
@@ -89,13 +93,11 @@ Json groupJson(PPDXGroup& group) {
     const char* kind = "group";
     if (auto* pane = dynamic_cast<PPDXScrollPane*>(&group)) {
         kind = "scrollpane";
-        PPDXGroups* rollDowns = pane->RollDowns();
-        for (PPDXGroup* rollDown = rollDowns->First(); rollDown; rollDown = rollDowns->Next())
+        for (PPDXGroup* rollDown : pane->RollDowns()->Shown())
             members.push_back(textJson(rollDown->Keyword()));
     } else if (auto* rollDown = dynamic_cast<PPDXRollDown*>(&group)) {
         kind = "rolldown";
-        PPDXControls* controls = rollDown->Controls();
-        for (PPDXControl* control = controls->First(); control; control = controls->Next())
+        for (PPDXControl* control : rollDown->Controls()->Shown())
             members.push_back(textJson(control->Keyword()));
     }
     return {{"name", textJson(group.Keyword())},
@@ -108,9 +110,9 @@ Json groupJson(PPDXGroup& group) {
 
 Json groupsJson(KZOPPD& model) {
     Json groups = Json::array();
-    PPDXGroups* list = model.GetGroups();
-    for (PPDXGroup* group = list ? list->First() : nullptr; group; group = list->Next())
-        groups.push_back(groupJson(*group));
+    if (const PPDXGroups* list = model.GetGroups())
+        for (PPDXGroup* group : list->Shown())
+            groups.push_back(groupJson(*group));
     return groups;
 }
 
@@ -159,7 +161,7 @@ template <class Range> void rangeFields(Range& control, Json& out) {
 
 Json controlJson(KZOPPD& model, PPDXControl& control) {
     Json flags = Json::array();
-    for (const char* flag = control.FirstControlFlag(); flag; flag = control.NextControlFlag())
+    for (const char* flag : control.ControlFlags())
         flags.push_back(BytesJson(flag));
     platform::StringRef value = control.CopyCurrentControlValueString();
     platform::StringRef preset = control.CopyPresetValueString();
@@ -204,14 +206,11 @@ Json controlJson(KZOPPD& model, PPDXControl& control) {
 
 Json controlsJson(KZOPPD& model) {
     Json controls = Json::array();
-    // The constraint question searches the controls, which moves their cursor:
-    // take the list first.
-    std::vector<PPDXControl*> shown;
-    PPDXControls* list = model.GetControls();
-    for (PPDXControl* control = list ? list->First() : nullptr; control; control = list->Next())
-        shown.push_back(control);
-    for (PPDXControl* control : shown)
-        controls.push_back(controlJson(model, *control));
+    // The walk keeps its own place: the constraint question's searches of the
+    // controls do not disturb it.
+    if (const PPDXControls* list = model.GetControls())
+        for (PPDXControl* control : list->Shown())
+            controls.push_back(controlJson(model, *control));
     return controls;
 }
 
@@ -228,7 +227,7 @@ Json shortcutsJson(KZOPPD& model) {
 } // namespace
 
 Json ModelJson(KZOPPD& model) {
-    KZOPPD::Options(kDisplayEverything);
+    const ScopedDisplayOptions everything(kDisplayEverything);
     Json out = Json::object();
     out["validPPD"] = model.IsValidPPD();
     out["validPrinterName"] = model.IsValidPrinterName();

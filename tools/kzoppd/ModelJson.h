@@ -9,8 +9,8 @@
 
 class KZOPPD;
 
-// The model as JSON, walked under display options 3 (every element). The
-// display options are left at 3.
+// The model as JSON, walked under display options 3 (every element); the display
+// options are as they were afterwards.
 nlohmann::ordered_json ModelJson(KZOPPD& model);
 
 // Bytes as a JSON string in which each byte is the code point of its value

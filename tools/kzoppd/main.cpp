@@ -14,6 +14,7 @@
 #include "PPDX/PPDObjects/PPDXControl.h"
 #include "PPDX/PPDXErrorObj.h"
 #include "PPDX/PPDXErrors.h"
+#include "PPDX/ScopedDisplayOptions.h"
 #include "platform/foundation/Array.h"
 #include "platform/foundation/String.h"
 
@@ -91,7 +92,7 @@ std::unique_ptr<KZOPPD> parseModel(const std::string& file, int parseOptions,
                 values.push_back(text);
         names = platform::Array::create(std::move(values));
     }
-    KZOPPD::Options(kDisplayDefault);
+    const ScopedDisplayOptions session(kDisplayDefault);
     StdoutToStderr quiet;
     return std::make_unique<KZOPPD>(file, static_cast<_PARSE_OPTIONS_>(parseOptions), names.get());
 }
@@ -147,17 +148,19 @@ int dump(int argc, char** argv) {
         parseModel(options->file, options->parseOptions, options->accepted);
 
     // Each value goes to the control of that keyword, looked up among all controls.
-    KZOPPD::Options(kDisplayEverything);
-    for (const auto& [keyword, value] : options->settings) {
-        PPDXControl* control =
-            model->GetControls() ? model->GetControls()->Find(keyword.c_str()) : nullptr;
-        platform::StringRef text = platform::String::fromUtf8(value);
-        if (!control || !text) {
-            std::cerr << "kzoppd: " << (control ? "value of " : "no control ") << keyword
-                      << (control ? " is not UTF-8" : " in the PPD") << "\n";
-            return kExitUsage;
+    {
+        const ScopedDisplayOptions everything(kDisplayEverything);
+        for (const auto& [keyword, value] : options->settings) {
+            PPDXControl* control =
+                model->GetControls() ? model->GetControls()->Lookup(keyword.c_str()) : nullptr;
+            platform::StringRef text = platform::String::fromUtf8(value);
+            if (!control || !text) {
+                std::cerr << "kzoppd: " << (control ? "value of " : "no control ") << keyword
+                          << (control ? " is not UTF-8" : " in the PPD") << "\n";
+                return kExitUsage;
+            }
+            control->SetCurrentControlWithCFString(text.get());
         }
-        control->SetCurrentControlWithCFString(text.get());
     }
 
     std::cout << ModelJson(*model).dump(2) << "\n";

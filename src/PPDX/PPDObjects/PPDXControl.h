@@ -80,6 +80,9 @@ public:
     bool FindControlFlag(const char* word);
     bool IsDynamic() { return FindControlFlag("Dynamic"); }
     bool IsNoTandelDriverUI() { return FindControlFlag("NoTandelDriverUI"); }
+    // The same without the cursor: the words in PPD order, and whether word is one.
+    const PPDXControlFlags& ControlFlags() const { return mFlags; }
+    bool HasControlFlag(const char* word) const { return mFlags.contains(word); }
 
     // Tells the constraint facade that key now has the value option.
     void UpdateKVCache(const char* key, const char* option);

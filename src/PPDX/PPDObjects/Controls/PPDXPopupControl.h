@@ -31,7 +31,8 @@ public:
     ~PPDXPopupControl() override;
 
     int32_t ItemCount() const { return static_cast<int32_t>(mItems.size()); }
-    // Walk the items with the control's own cursor; null at the end.
+    // Walk the items with the control's own cursor; null at the end. Items() and
+    // LookupItem serve walks that must not share it.
     _PopupItem* FirstItem();
     _PopupItem* NextItem();
 
@@ -73,7 +74,10 @@ public:
     const char* DefaultKeyword() const;
     // The item last selected or deselected by keyword or index, or null.
     const _PopupItem* CurrentItem() const;
+    // Every item in PPD order, without the item cursor.
     const PopupItemList& Items() const { return mItems; }
+    // The first item whose keyword is name, without the cursor; null when none is.
+    const _PopupItem* LookupItem(const char* name) const;
 
 private:
     static constexpr std::size_t kNoItem = static_cast<std::size_t>(-1);
