@@ -6,6 +6,7 @@
 #include "pde/PostScriptDataFile.h"
 
 #include "MadeDataFiles.h"
+#include "TemporaryFolder.h"
 #include "ToolRun.h"
 
 #include "platform/foundation/String.h"
@@ -30,16 +31,9 @@ using Json = nlohmann::json;
 
 class KzojobMakeTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "kzojob-make-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        mHome = pattern;
-        mTicket = mHome + "/settings.plist";
-    }
     void TearDown() override {
         for (const auto& path : mMade)
             fs::remove(path);
-        fs::remove_all(mHome);
     }
 
     // Runs kzojob make with HOME set to the test's own folder.
@@ -55,8 +49,9 @@ protected:
 
     static Json Answer(const ToolRun& run) { return Json::parse(run.out); }
 
-    std::string mHome;
-    std::string mTicket;
+    TemporaryFolder mFolder{"kzojob-make"};
+    std::string mHome = mFolder.Path();
+    std::string mTicket = mFolder.File("settings.plist");
     std::vector<std::string> mMade;
     // Prefix of the command line: how the run's environment differs from ours.
     std::string mEnvironment = "env -u KZOPDE_SETTINGS ";
@@ -91,9 +86,9 @@ TEST_F(KzojobMakeTest, KeyMaterialComesFromTheBuiltBundleUnlessSettingsAreNamed)
 }
 
 TEST_F(KzojobMakeTest, CommitWritesTheDataFileAndKeepsTheSettingsInTheTicketFile) {
-    const ToolRun run = Make({"--ppd", Fixture("job-data-plain-options.ppd"), "--settings", mTicket,
-                              "--orientation", "2", "--layout", "1x1", "--select-watermark", "3",
-                              "--set", "*KZDuplex=DuplexTumble"});
+    const ToolRun run = Make({"--ppd", FixturePath("job-data-plain-options.ppd"), "--settings",
+                              mTicket, "--orientation", "2", "--layout", "1x1",
+                              "--select-watermark", "3", "--set", "*KZDuplex=DuplexTumble"});
     ASSERT_EQ(run.status, 0) << run.out;
     const Json answer = Answer(run);
     EXPECT_EQ(answer["status"], 0);
@@ -138,7 +133,7 @@ TEST_F(KzojobMakeTest, CommitWritesTheDataFileAndKeepsTheSettingsInTheTicketFile
 
     // The next run restores the option values and the selection from the ticket
     // and keeps them.
-    const ToolRun again = Make({"--ppd", Fixture("job-data-plain-options.ppd"), "--settings",
+    const ToolRun again = Make({"--ppd", FixturePath("job-data-plain-options.ppd"), "--settings",
                                 mTicket, "--orientation", "1", "--layout", "1x1"});
     ASSERT_EQ(again.status, 0) << again.out;
     const Json second = Answer(again);
@@ -163,10 +158,12 @@ TEST_F(KzojobMakeTest, ArgumentsAndFilesItCannotUseAreRefusedWithoutWriting) {
     };
     const std::vector<Case> cases = {
         {"ticket file that is not a ticket",
-         {"--ppd", Fixture("job-data-plain-options.ppd"), "--settings", mTicket}},
-        {"no such control", {"--ppd", Fixture("job-data-plain-options.ppd"), "--set", "*KZNone=1"}},
+         {"--ppd", FixturePath("job-data-plain-options.ppd"), "--settings", mTicket}},
+        {"no such control",
+         {"--ppd", FixturePath("job-data-plain-options.ppd"), "--set", "*KZNone=1"}},
         {"unreadable PPD", {"--ppd", mHome + "/missing.ppd"}},
-        {"bad orientation", {"--ppd", Fixture("job-data-plain-options.ppd"), "--orientation", "5"}},
+        {"bad orientation",
+         {"--ppd", FixturePath("job-data-plain-options.ppd"), "--orientation", "5"}},
         {"no PPD", {"--printer", "Sample"}},
     };
     for (const Case& c : cases) {
@@ -175,10 +172,7 @@ TEST_F(KzojobMakeTest, ArgumentsAndFilesItCannotUseAreRefusedWithoutWriting) {
         EXPECT_EQ(run.status, 2);
         EXPECT_TRUE(run.out.empty()) << run.out;
     }
-    std::ifstream in(mTicket);
-    std::stringstream kept;
-    kept << in.rdbuf();
-    EXPECT_EQ(kept.str(), "not a ticket");
+    EXPECT_EQ(FileBytes(mTicket), "not a ticket");
 }
 
 } // namespace

@@ -44,7 +44,7 @@ std::vector<std::pair<int, Json>> ErrorsOf(const Json& dump) {
 }
 
 TEST(KzoppdDump, ReportsHeaderGroupsAndControls) {
-    Json dump = Dump({Fixture("installable-options.ppd")});
+    Json dump = Dump({FixturePath("installable-options.ppd")});
     EXPECT_TRUE(dump["validPPD"]);
     EXPECT_TRUE(dump["validPrinterName"]);
     EXPECT_EQ(dump["header"]["FormatVersion"], "4.3");
@@ -106,9 +106,9 @@ TEST(KzoppdDump, ReportsHeaderGroupsAndControls) {
 }
 
 TEST(KzoppdDump, SetChangesValuesAndWhatIsConstrained) {
-    Json before = Dump({Fixture("constraints.ppd")});
-    Json after = Dump(
-        {"--set", "*KZPaper=Transparency", "--set", "*KZMirror=true", Fixture("constraints.ppd")});
+    Json before = Dump({FixturePath("constraints.ppd")});
+    Json after = Dump({"--set", "*KZPaper=Transparency", "--set", "*KZMirror=true",
+                       FixturePath("constraints.ppd")});
 
     auto tumble = [](const Json& dump) { return (*ControlOf(dump, "*KZDuplex"))["items"][1]; };
     EXPECT_EQ(tumble(before)["keyword"], "DuplexTumble");
@@ -125,18 +125,18 @@ TEST(KzoppdDump, SetChangesValuesAndWhatIsConstrained) {
 }
 
 TEST(KzoppdDump, ParseOptionsDecideAboutOrphans) {
-    Json orphans = Dump({Fixture("orphan-options.ppd")});
+    Json orphans = Dump({FixturePath("orphan-options.ppd")});
     EXPECT_EQ(orphans["controls"].size(), 2u);
     EXPECT_EQ(ErrorsOf(orphans)[0], (std::pair<int, Json>{29, "*KZDuplex"}));
 
-    Json none = Dump({"--parse-options", "0", Fixture("orphan-options.ppd")});
+    Json none = Dump({"--parse-options", "0", FixturePath("orphan-options.ppd")});
     EXPECT_TRUE(none["controls"].empty());
     EXPECT_EQ(ErrorsOf(none)[0], (std::pair<int, Json>{21, "*KZDuplex"}));
     EXPECT_EQ(ErrorsOf(none)[1], (std::pair<int, Json>{21, "*KZMirror"}));
 }
 
 TEST(KzoppdDump, BytesAreLatin1CodePointsAndTranslationsUnicode) {
-    Json dump = Dump({Fixture("pickmany-hex-translation.ppd")});
+    Json dump = Dump({FixturePath("pickmany-hex-translation.ppd")});
     const Json& finishing = *ControlOf(dump, "*KZFinishing");
     EXPECT_TRUE(finishing["multiple"]);
     EXPECT_EQ(finishing["items"][0]["translation"], "Pli\u00e9");
@@ -146,20 +146,20 @@ TEST(KzoppdDump, BytesAreLatin1CodePointsAndTranslationsUnicode) {
 }
 
 TEST(KzoppdDump, RefusedPrinterNameReportsEmptyLists) {
-    Json refused = Dump({"--accept", "OTHER", Fixture("installable-options.ppd")});
+    Json refused = Dump({"--accept", "OTHER", FixturePath("installable-options.ppd")});
     EXPECT_FALSE(refused["validPrinterName"]);
     EXPECT_TRUE(refused["controls"].empty());
     EXPECT_TRUE(refused["groups"].empty());
     EXPECT_TRUE(refused["errors"].empty());
 
     Json accepted =
-        Dump({"--accept", "OTHER", "--accept", "KZOTEST", Fixture("installable-options.ppd")});
+        Dump({"--accept", "OTHER", "--accept", "KZOTEST", FixturePath("installable-options.ppd")});
     EXPECT_TRUE(accepted["validPrinterName"]);
     EXPECT_EQ(accepted["controls"].size(), 4u);
 }
 
 TEST(KzoppdDump, ErrorsCarryCodeKeywordAndDescription) {
-    Json dump = Dump({Fixture("choice-two-defaults.ppd")});
+    Json dump = Dump({FixturePath("choice-two-defaults.ppd")});
     ASSERT_FALSE(dump["errors"].empty());
     const Json& first = dump["errors"][0];
     EXPECT_EQ(first["code"], 11);
@@ -170,7 +170,7 @@ TEST(KzoppdDump, ErrorsCarryCodeKeywordAndDescription) {
 }
 
 TEST(KzoppdLint, ListsEveryErrorAndFailsOnAnInvalidPPD) {
-    ToolRun run = Kzoppd({"lint", Fixture("openuikzo-unterminated.ppd")});
+    ToolRun run = Kzoppd({"lint", FixturePath("openuikzo-unterminated.ppd")});
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.out.find("error 34 (not fatal) *KZInternal: "), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("error 10 (fatal) *KZInternal: "), std::string::npos) << run.out;
@@ -179,12 +179,12 @@ TEST(KzoppdLint, ListsEveryErrorAndFailsOnAnInvalidPPD) {
 }
 
 TEST(KzoppdLint, ExitStatusTellsValidInvalidAndUnreadable) {
-    EXPECT_EQ(Kzoppd({"lint", Fixture("malformed-blocks.ppd")}).status, 0);
-    EXPECT_EQ(Kzoppd({"lint", Fixture("choice-ends-in-block.ppd")}).status, 1);
-    EXPECT_EQ(Kzoppd({"lint", Fixture("no-such-file.ppd")}).status, 2);
+    EXPECT_EQ(Kzoppd({"lint", FixturePath("malformed-blocks.ppd")}).status, 0);
+    EXPECT_EQ(Kzoppd({"lint", FixturePath("choice-ends-in-block.ppd")}).status, 1);
+    EXPECT_EQ(Kzoppd({"lint", FixturePath("no-such-file.ppd")}).status, 2);
     EXPECT_EQ(Kzoppd({"lint", KZO_FIXTURES_DIR}).status, 2);
     EXPECT_EQ(Kzoppd({"lint"}).status, 2);
-    EXPECT_EQ(Kzoppd({"dump", Fixture("no-such-file.ppd")}).status, 2);
+    EXPECT_EQ(Kzoppd({"dump", FixturePath("no-such-file.ppd")}).status, 2);
     EXPECT_EQ(Kzoppd({"dump", KZO_FIXTURES_DIR}).status, 2);
 }
 
@@ -192,7 +192,7 @@ TEST(KzoppdLint, ExitStatusTellsValidInvalidAndUnreadable) {
 
 // A UTF-8 PPD makes the parser write its encoding line; the report stays pure JSON.
 TEST(KzoppdDump, ParserDiagnosticsStayOutOfTheReport) {
-    Json dump = Dump({Fixture("encoding-utf8.ppd")});
+    Json dump = Dump({FixturePath("encoding-utf8.ppd")});
     EXPECT_EQ(dump["header"]["LanguageEncoding"], "UTF-8");
     const Json* duplex = ControlOf(dump, "*KZDuplex");
     ASSERT_NE(duplex, nullptr);

@@ -6,6 +6,8 @@
 #include "pde/KZOWatermarkList.h"
 #include "pde/KZOWatermarkResource.h"
 
+#include "TemporaryFolder.h"
+
 #include <gtest/gtest.h>
 #include <png.h>
 
@@ -31,29 +33,6 @@ constexpr int kPageWidthPoints = 300;
 constexpr int kPageHeightPoints = 400;
 constexpr int kDotsPerInch = 36;
 constexpr double kPixelsPerPoint = kDotsPerInch / 72.0;
-
-// A fresh directory, removed with its files at the end of the test.
-class ScratchDir {
-public:
-    ScratchDir() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "kzo-watermark-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) {
-            throw std::runtime_error("mkdtemp failed");
-        }
-        mPath = pattern;
-    }
-    ~ScratchDir() {
-        std::error_code ignored;
-        std::filesystem::remove_all(mPath, ignored);
-    }
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-    const std::string& Path() const { return mPath; }
-
-private:
-    std::string mPath;
-};
 
 struct Image {
     int width = 0;
@@ -143,7 +122,7 @@ std::string twoPageDocument(const std::string& resource, bool savePerPage = fals
 
 // Renders postscript with Ghostscript and answers its pages in order.
 std::vector<Image> render(const std::string& postscript) {
-    ScratchDir dir;
+    TemporaryFolder dir("kzo-watermark");
     const std::string input = dir.Path() + "/job.ps";
     {
         std::ofstream out(input, std::ios::binary);

@@ -2,6 +2,7 @@
 // plain groups that declared names become.
 
 #include "KZOPPDTestSupport.h"
+#include "TemporaryFolder.h"
 
 #include "PPDX/PPDObjects/PPDXRollDown.h"
 #include "PPDX/PPDObjects/PPDXScrollPane.h"
@@ -41,7 +42,7 @@ TEST_F(KZOPPDHierarchyTest, PageShowsPaneThatHoldsRollDownThatHoldsControl) {
 TEST_F(KZOPPDHierarchyTest, MissingScrollPaneParentLeavesAPendingNameForOrphanParsing) {
     auto withOrphans = Parse("parent-scroll-pane-missing.ppd", kParseEverything);
     EXPECT_EQ(ErrorsOf(*withOrphans), (std::vector<ErrorEntry>{{14, "Q", false}, {27, "", false}}));
-    KZOPPD::Options(kDisplayEverything);
+    const ScopedDisplayOptions everything(kDisplayEverything);
     PPDXGroup* group = withOrphans->GetGroups()->Find("S");
     ASSERT_NE(group, nullptr);
     EXPECT_EQ(dynamic_cast<PPDXScrollPane*>(group), nullptr);
@@ -59,7 +60,7 @@ TEST_F(KZOPPDHierarchyTest, GroupLineNamingADeclaredOnlyGroupMakesAPlainGroupAtO
     auto model = Parse("group-line-declared-only.ppd");
     EXPECT_EQ(ErrorsOf(*model),
               (std::vector<ErrorEntry>{{29, "*KZDuplex", false}, {27, "", false}}));
-    KZOPPD::Options(kDisplayEverything);
+    const ScopedDisplayOptions everything(kDisplayEverything);
     PPDXGroup* group = model->GetGroups()->Find("G");
     ASSERT_NE(group, nullptr);
     EXPECT_EQ(dynamic_cast<PPDXRollDown*>(group), nullptr);
@@ -84,28 +85,25 @@ class HierarchyLinesTest : public ParsedModelTest,
 
 TEST_P(HierarchyLinesTest, ReportsAndBuildsAsDeclared) {
     const HierarchyCase& c = GetParam();
-    const std::string path = std::string(KZO_BINARY_DIR) + "/hierarchy-" + c.name + ".ppd";
-    {
-        std::ofstream out(path, std::ios::binary);
-        out << "*PPD-Adobe: \"4.3\"\n*LanguageVersion: English\n*LanguageEncoding: ISOLatin1\n"
-            << c.lines;
-    }
-    KZOPPD::Options(kDisplayDefault);
+    TemporaryFolder folder("hierarchy");
+    const std::string path = folder.Write(
+        std::string(c.name) + ".ppd",
+        std::string(
+            "*PPD-Adobe: \"4.3\"\n*LanguageVersion: English\n*LanguageEncoding: ISOLatin1\n") +
+            c.lines);
     KZOPPD model(path, c.options);
     std::vector<ErrorEntry> errors = ErrorsOf(model);
     // The summary errors of an empty model say nothing about these lines.
     std::erase_if(errors, [](const ErrorEntry& e) { return e.code >= 25 && e.code <= 27; });
     EXPECT_EQ(errors, c.errors);
 
-    KZOPPD::Options(kDisplayEverything);
     std::vector<std::string> pages, groups;
-    for (PPDXProperty* p = model.GetProperties()->First(); p; p = model.GetProperties()->Next())
+    for (PPDXProperty* p : model.GetProperties()->All())
         pages.emplace_back(p->Keyword());
-    for (PPDXGroup* g = model.GetGroups()->First(); g; g = model.GetGroups()->Next())
+    for (PPDXGroup* g : model.GetGroups()->All())
         groups.emplace_back(g->Keyword());
     EXPECT_EQ(pages, c.pages);
     EXPECT_EQ(groups, c.groups);
-    std::remove(path.c_str());
 }
 
 INSTANTIATE_TEST_SUITE_P(

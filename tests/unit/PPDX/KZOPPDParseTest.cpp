@@ -32,7 +32,7 @@ TEST_F(KZOPPDParseTest, InstallableOptionsGroupCollectsItsBlocks) {
     ASSERT_NE(installable, nullptr);
     EXPECT_EQ(installable->CFStringUserName()->utf8(), "Installed Options");
     EXPECT_TRUE(installable->IsVisible());
-    KZOPPD::Options(kDisplayEverything);
+    const ScopedDisplayOptions everything(kDisplayEverything);
     // The group line after the group closed names the roll-down, too.
     EXPECT_EQ(Members(*installable),
               (std::vector<std::string>{"*KZFinisher", "*KZHolePunch", "*KZDuplex"}));

@@ -41,7 +41,7 @@ TEST_F(KZOPPDValuesTest, CopyAllValuesLeavesOutWhatTheDisplayOptionsHide) {
 
     // The special option is hidden and has no parent: only display options 3
     // show it.
-    KZOPPD::Options(kDisplayEverything);
+    const ScopedDisplayOptions everything(kDisplayEverything);
     platform::MutableDictionaryRef all = model->CopyAllValues();
     ASSERT_TRUE(all->contains("*UseSpecialKey"));
     EXPECT_EQ(all->get<platform::String>("*UseSpecialKey")->utf8(), "3");
@@ -123,7 +123,7 @@ TEST_F(KZOPPDValuesTest, ReconcilePopupMenuRebuildsOnlyChoiceControls) {
     EXPECT_TRUE(model->PPDReconcilePopupMenu("*KZRIPBooklet", "Booklet", items, "Booklet2"));
     EXPECT_EQ(valueOf(model->GetControls()->Find("*KZRIPBooklet")), "Booklet2");
     EXPECT_FALSE(model->PPDReconcilePopupMenu("*KZNoSuchOption", "X", items, nullptr));
-    KZOPPD::Options(kDisplayEverything);
+    const ScopedDisplayOptions everything(kDisplayEverything);
     EXPECT_FALSE(model->PPDReconcilePopupMenu("*UseSpecialKey", "X", items, nullptr));
 }
 

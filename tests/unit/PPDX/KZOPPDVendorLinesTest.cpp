@@ -13,10 +13,8 @@ namespace {
 using KZOPPDVendorLinesTest = ParsedModelTest;
 
 template <class T> T* find(KZOPPD& model, const char* keyword) {
-    KZOPPD::Options(kDisplayEverything);
-    auto* control = dynamic_cast<T*>(model.GetControls()->Find(keyword));
-    KZOPPD::Options(kDisplayDefault);
-    return control;
+    const ScopedDisplayOptions everything(kDisplayEverything);
+    return dynamic_cast<T*>(model.GetControls()->Lookup(keyword));
 }
 
 TEST_F(KZOPPDVendorLinesTest, RangeLinesThatGoWrongAreReportedAndLeftOut) {

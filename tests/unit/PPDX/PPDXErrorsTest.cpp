@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -75,6 +77,14 @@ TEST(PPDXErrors, WalksTheErrorsInTheOrderTheyCame) {
     EXPECT_STREQ(errors.First()->Keyword(), "*A") << "First starts a new walk";
     EXPECT_STREQ(errors.At(2)->Keyword(), "*C");
     EXPECT_EQ(errors.At(3), nullptr);
+
+    // The walk without the cursor.
+    ASSERT_STREQ(errors.First()->Keyword(), "*A");
+    std::vector<std::string> walked;
+    for (const PPDXErrorObj* error : errors.All())
+        walked.emplace_back(error->Keyword());
+    EXPECT_EQ(walked, (std::vector<std::string>{"*A", "*B", "*C"}));
+    EXPECT_STREQ(errors.Next()->Keyword(), "*B");
 }
 
 } // namespace

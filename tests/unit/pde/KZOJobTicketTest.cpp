@@ -8,6 +8,9 @@
 #include "platform/foundation/PropertyList.h"
 #include "platform/printing/PrintStatus.h"
 
+#include "TemporaryFolder.h"
+#include "ToolRun.h"
+
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -49,29 +52,8 @@ protected:
     std::vector<std::string> mMade;
 };
 
-struct ToolRun {
-    int exitStatus = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-ToolRun runKzojob(const std::string& arguments) {
-    fs::path out = fs::temp_directory_path() / ("kzojob-out-" + std::to_string(::getpid()));
-    fs::path err = fs::temp_directory_path() / ("kzojob-err-" + std::to_string(::getpid()));
-    std::string command = std::string(KZO_BINARY_DIR) + "/tools/kzojob " + arguments + " >" +
-                          out.string() + " 2>" + err.string();
-    int status = std::system(command.c_str());
-    ToolRun run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(out), slurp(err)};
-    fs::remove(out);
-    fs::remove(err);
-    return run;
+ToolRun runKzojob(const std::string& command, const std::string& path) {
+    return RunCapturing(ToolCommand("kzojob") + " " + command + " " + ShellQuoted(path));
 }
 
 // Each byte as the character of the same code point, as kzojob writes data.
@@ -131,8 +113,8 @@ TEST_F(KZOJobTicketTest, TwoAddsMakeAFourElementFileThatKzojobDecodesByteForByte
     EXPECT_EQ(list->get<Number>(2)->int64(), -9);
     EXPECT_EQ(list->get<Data>(3)->toString(), everyByte);
 
-    ToolRun run = runKzojob("show " + path);
-    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    ToolRun run = runKzojob("show", path);
+    ASSERT_EQ(run.status, 0) << run.err;
     auto shown = nlohmann::json::parse(run.out);
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[0]["site"], 81);
@@ -261,8 +243,8 @@ TEST_F(KZOJobTicketTest, CopiesComeFromThePrintSettings) {
 }
 
 TEST(Kzojob, FilesThatAreNotPostScriptDataAreRefusedWithStatusTwo) {
-    fs::path folder = fs::temp_directory_path() / ("kzojob-test-" + std::to_string(::getpid()));
-    fs::create_directories(folder);
+    TemporaryFolder temporary("kzojob-test");
+    const fs::path folder = temporary.Path();
     struct Case {
         const char* name;
         ValueRef plist; // null: write text instead
@@ -284,15 +266,14 @@ TEST(Kzojob, FilesThatAreNotPostScriptDataAreRefusedWithStatusTwo) {
         } else {
             std::ofstream(path) << c.text;
         }
-        ToolRun run = runKzojob("show " + path.string());
-        EXPECT_EQ(run.exitStatus, 2) << c.name;
+        ToolRun run = runKzojob("show", path.string());
+        EXPECT_EQ(run.status, 2) << c.name;
         EXPECT_NE(run.err.find("not a PostScript data file"), std::string::npos) << run.err;
         EXPECT_TRUE(run.out.empty()) << c.name;
     }
-    ToolRun missing = runKzojob("show " + (folder / "missing").string());
-    EXPECT_EQ(missing.exitStatus, 2);
+    ToolRun missing = runKzojob("show", (folder / "missing").string());
+    EXPECT_EQ(missing.status, 2);
     EXPECT_NE(missing.err.find("cannot read"), std::string::npos) << missing.err;
-    fs::remove_all(folder);
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 #include "platform/foundation/Number.h"
 #include "platform/foundation/String.h"
 
+#include "TemporaryFolder.h"
+
 #include <cerrno>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -17,16 +19,10 @@ namespace {
 
 class PropertyListFile : public ::testing::Test {
 protected:
-    void SetUp() override {
-        mFolder = std::filesystem::temp_directory_path() /
-                  ("plist-test-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(mFolder);
-    }
-    void TearDown() override { std::filesystem::remove_all(mFolder); }
-    std::string file(const char* name) const { return (mFolder / name).string(); }
+    std::string file(const char* name) const { return mTemporary.File(name); }
 
-    std::filesystem::path mFolder;
+    TemporaryFolder mTemporary{"plist-test"};
+    std::filesystem::path mFolder = mTemporary.Path();
 };
 
 ValueRef everyType() {

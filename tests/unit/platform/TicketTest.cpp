@@ -5,6 +5,8 @@
 #include "platform/foundation/PropertyList.h"
 #include "platform/printing/PrintStatus.h"
 
+#include "TemporaryFolder.h"
+
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -109,16 +111,9 @@ TEST(Ticket, NullValuesAreRefused) {
 
 class TicketFile : public ::testing::Test {
 protected:
-    void SetUp() override {
-        mFolder = std::filesystem::temp_directory_path() /
-                  ("ticket-test-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(mFolder);
-    }
-    void TearDown() override { std::filesystem::remove_all(mFolder); }
-    std::string file(const char* name) const { return (mFolder / name).string(); }
+    std::string file(const char* name) const { return mFolder.File(name); }
 
-    std::filesystem::path mFolder;
+    TemporaryFolder mFolder{"ticket-test"};
 };
 
 TEST_F(TicketFile, WrittenTicketReadsBackWithItsNestedTicketClientsAndLocks) {

@@ -7,6 +7,7 @@
 
 #include "JobNoteCipher.h"
 #include "JobNoteJob.h"
+#include "ScopedTextEncodings.h"
 #include "TestKeys.h"
 #include "TokenCredentials.h"
 
@@ -39,19 +40,6 @@ std::string tokenOf(const std::string& comment) {
     EXPECT_EQ(comment.back(), '\n');
     return comment.substr(head.size(), comment.size() - head.size() - 1);
 }
-
-// Restores the application encoding when a test ends.
-class ApplicationEncodingScope {
-public:
-    explicit ApplicationEncodingScope(platform::TextEncoding encoding)
-        : mSaved(platform::applicationEncoding()) {
-        platform::setApplicationEncoding(encoding);
-    }
-    ~ApplicationEncodingScope() { platform::setApplicationEncoding(mSaved); }
-
-private:
-    platform::TextEncoding mSaved;
-};
 
 class KZOJobNoteListTest : public ::testing::Test {
 protected:
@@ -297,7 +285,7 @@ TEST_F(KZOJobNoteListTest, LDAPUserNameIsRewrittenInTheTokenAndTheModel) {
 }
 
 TEST_F(KZOJobNoteListTest, TokenCarriesTheUserNameInUTF8) {
-    ApplicationEncodingScope latin1(platform::TextEncoding::Iso8859_1);
+    const ScopedApplicationEncoding latin1(platform::TextEncoding::Iso8859_1);
     JobNoteJob job;
     job.addSpecial(kKZOAuthenticateWithLDAP, "True");
     job.addNote(kUserName, "J\xF6rg");

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 #include <string>
 
-#include "TempFiles.h"
+#include "TemporaryFolder.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ std::string readAll(FileMac& file) {
 } // namespace
 
 TEST(FileMac, OperationsOnAStreamThatIsNotOpenAnswerMinus38) {
-    TempDir dir;
+    TemporaryFolder dir("kzo-storage");
     dir.Write("a.ppd", "data");
     PPDFile file(dir.Path().c_str(), "a.ppd");
     EXPECT_EQ(file.closeDataFork(), -38);
@@ -43,7 +43,7 @@ TEST(FileMac, OperationsOnAStreamThatIsNotOpenAnswerMinus38) {
 }
 
 TEST(FileMac, ReadGivesTheBytesAndMinus39AtTheEnd) {
-    TempDir dir;
+    TemporaryFolder dir("kzo-storage");
     dir.Write("a.ppd", "0123456789");
     PPDFile file(dir.Path().c_str(), "a.ppd");
     ASSERT_EQ(file.openDataFork(FileMac::kReadPermission), 0);
@@ -70,7 +70,7 @@ TEST(FileMac, ReadGivesTheBytesAndMinus39AtTheEnd) {
 }
 
 TEST(FileMac, MissingFilePassesTheSystemErrorThrough) {
-    TempDir dir;
+    TemporaryFolder dir("kzo-storage");
     PPDFile file(dir.Path().c_str(), "missing.ppd");
     EXPECT_FALSE(file.exists());
     EXPECT_EQ(file.openDataFork(FileMac::kReadPermission), ENOENT);
@@ -120,7 +120,7 @@ TEST(FileMac, ReopeningReadsTheSameFileFromItsStart) {
     // The file-name test reads the file, closes it, and the parser opens it
     // again: both must read the file that was checked, even when the path
     // has been replaced in between.
-    TempDir dir;
+    TemporaryFolder dir("kzo-storage");
     dir.Write("a.ppd", "checked file");
     PPDFile file(dir.Path().c_str(), "a.ppd");
     ASSERT_EQ(file.openDataFork(FileMac::kReadPermission), 0);
@@ -141,7 +141,7 @@ TEST(FileMac, ReopeningReadsTheSameFileFromItsStart) {
 }
 
 TEST(FileMac, CreateWriteAndReadBack) {
-    TempDir dir;
+    TemporaryFolder dir("kzo-storage");
     FileMac file(dir.Path().c_str(), "new.txt");
     EXPECT_FALSE(file.exists());
     EXPECT_EQ(file.createDataFork(), 0);
@@ -159,7 +159,7 @@ TEST(FileMac, CreateWriteAndReadBack) {
 }
 
 TEST(FileMac, DestructorClosesAnOpenStream) {
-    TempDir dir;
+    TemporaryFolder dir("kzo-storage");
     dir.Write("a.ppd", "x");
     int16_t refNum;
     {

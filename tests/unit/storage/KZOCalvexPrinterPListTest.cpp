@@ -1,5 +1,9 @@
 #include "storage/KZOCalvexPrinterPList.h"
 
+#include "Fixtures.h"
+#include "ScopedEnvironment.h"
+#include "TemporaryFolder.h"
+
 #include "platform/foundation/Boolean.h"
 #include "platform/foundation/PropertyList.h"
 
@@ -53,31 +57,16 @@ std::vector<char> blobItems(const std::vector<std::string>& items) {
 // Each test gets its own home folder.
 class AddressList : public ::testing::Test {
 protected:
-    void SetUp() override {
-        if (const char* home = std::getenv("HOME")) {
-            mSavedHome = home;
-        }
-        mHome = fs::temp_directory_path() /
-                ("calvex-test-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(mHome);
-        fs::create_directories(mHome);
-        ::setenv("HOME", mHome.c_str(), 1);
-    }
-    void TearDown() override {
-        ::setenv("HOME", mSavedHome.c_str(), 1);
-        fs::remove_all(mHome);
-    }
-
     fs::path listPath() const { return mHome / "Library/Preferences/KZO.CalvexPrinterV2.plist"; }
 
     void installFixture(const char* name) {
         fs::create_directories(listPath().parent_path());
-        fs::copy_file(fs::path(KZO_FIXTURES_DIR) / name, listPath());
+        fs::copy_file(FixturePath(name), listPath());
     }
 
-    fs::path mHome;
-    std::string mSavedHome;
+    TemporaryFolder mFolder{"calvex-test"};
+    fs::path mHome = mFolder.Path();
+    ScopedEnvironment mHomeVariable{"HOME", mFolder.Path()};
 };
 
 TEST_F(AddressList, MissingFileIsAnEmptyValidListAndTheFirstSaveMakesTheFolders) {
