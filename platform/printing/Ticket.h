@@ -60,7 +60,7 @@ public:
     int32_t getTicket(std::string_view key, TicketRef& out) const;
 
     // Item writes: store or replace the item under key for client. A null value or
-    // ticket is kPrintBadParameter; a locked item keeps its value and answers
+    // ticket is kBadParameter; a locked item keeps its value and answers
     // kPrintItemLocked. 0 when stored.
     int32_t setValue(std::string_view client, std::string_view key, ValueRef value,
                      bool locked = false);

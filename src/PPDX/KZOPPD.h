@@ -77,8 +77,8 @@ public:
 
     // Makes the constraint facade and the empty page, group, control and shortcut
     // collections, replacing any there were. When the document has a file it is
-    // then parsed, and the errors 25 (no property page), 26 (no group) and 27 (no
-    // control) are appended as they apply.
+    // then parsed, and the errors kPPDXErrNoPropertyPage, kPPDXErrNoGroup and
+    // kPPDXErrNoControl are appended as they apply.
     void Build();
 
     // Reads the PPD line by line into the model (see KZOPPDParse.cpp).
@@ -136,7 +136,7 @@ public:
     // Places control and takes it into the model: into group when that is a
     // roll-down (without a group, into the installable-options roll-down while
     // its group is open), else it stays without a parent and, with
-    // reportOrphans, the error 29 is appended when a group was given or orphans
+    // reportOrphans, kPPDXErrOutsideRollDown is appended when a group was given or orphans
     // are parsed. The control always joins the model's controls.
     void SetupControl(PPDXGroup* group, std::unique_ptr<PPDXControl> control, bool reportOrphans);
 
@@ -187,7 +187,8 @@ public:
     // Vendor option lines (KZOPPDVendorLines.cpp).
 
     // Looks up the shortcut lines' keywords among the shown controls and makes
-    // the shortcut list of those found; a keyword that finds none is the error 19.
+    // the shortcut list of those found; a keyword that finds none is the error
+    // kPPDXErrShortcut.
     void ResolveShortcuts();
 
 private:

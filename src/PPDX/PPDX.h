@@ -109,7 +109,7 @@ public:
 protected:
     // The header test run on the first token of the file: the token must be
     // "*PPD-Adobe" and its quoted value "4.3". Success makes the document valid;
-    // failure answers the fatal error 28.
+    // failure answers the fatal error kPPDXErrHeader.
     std::unique_ptr<PPDXErrorObj> TestPPDFile(PPDStream& stream, const std::string& firstToken);
 
     // Makes the error list and the file, and checks the file name against the

@@ -59,9 +59,10 @@ public:
     // Adds the job's PostScript data to jobTicket: the options the host must not
     // emit, the feature code of the options, the MM pairs, the job notes, the
     // selected watermark, the colour profiles, the scale, the paper-catalog pairs,
-    // the print size and the mailbox. Answers 0; -50 with nothing added when the
-    // job ticket is not valid; -43 when a job note that must go out protected
-    // cannot be, for want of key material (the job must not go out without it).
+    // the print size and the mailbox. Answers 0; platform::kBadParameter with nothing
+    // added when the job ticket is not valid; KZOJobNoteList::kNoKeyMaterial when a
+    // job note that must go out protected cannot be, for want of key material (the
+    // job must not go out without it).
     int32_t OutPostscriptData(KZOJobTicket& jobTicket);
 
     // Adds, at the suppression site, the keyword of every control the model's

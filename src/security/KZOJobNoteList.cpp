@@ -150,7 +150,7 @@ int32_t KZOJobNoteList::AddHeaderComments(KZOJobTicket& ticket, platform::PrintS
 
 int32_t KZOJobNoteList::outInjectionData(KZOJobTicket* ticket, platform::PrintSession* session) {
     if (ticket == nullptr || !ticket->IsValid())
-        return kBadTicket;
+        return platform::kBadParameter;
     // The list's model, whatever was set since the list was made.
     const ScopedJobNoteModel output(mModel);
 

@@ -68,7 +68,7 @@ bool FileMac::exists() const {
 
 int16_t FileMac::openDataFork(int8_t permission) {
     if (!mLocationSet) {
-        mStatus = kBadParameter;
+        mStatus = platform::kBadParameter;
         return mStatus;
     }
     if (mDataForkOpen) {
@@ -111,7 +111,7 @@ int16_t FileMac::closeDataFork() {
 
 int16_t FileMac::createDataFork() {
     if (!mLocationSet) {
-        mStatus = kBadParameter;
+        mStatus = platform::kBadParameter;
         return mStatus;
     }
     int fd = ::open(mLocation.Path().c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,

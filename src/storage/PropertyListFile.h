@@ -4,6 +4,7 @@
 // made, written whole by Save.
 
 #include "platform/foundation/Array.h"
+#include "platform/foundation/HostStatus.h"
 #include "platform/foundation/String.h"
 #include "platform/foundation/Url.h"
 #include "platform/foundation/Value.h"
@@ -13,7 +14,7 @@
 class PropertyListFile {
 public:
     // Status of a save whose list has no XML form.
-    static constexpr int32_t kNoXmlForm = -108;
+    static constexpr int32_t kNoXmlForm = platform::kOutOfMemory;
 
     // The file at the absolute form of fileURL.
     explicit PropertyListFile(const platform::UrlRef& fileURL);

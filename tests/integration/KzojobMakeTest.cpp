@@ -4,6 +4,8 @@
 
 #include "pde/PDEIdentity.h"
 #include "pde/PostScriptDataFile.h"
+#include "pde/PostScriptInjectionSite.h"
+#include "security/KZOJobNoteList.h"
 
 #include "MadeDataFiles.h"
 #include "TemporaryFolder.h"
@@ -61,7 +63,7 @@ protected:
 // tool, so a protected note goes out protected; a settings file that cannot be read
 // leaves no key material, and the commit fails rather than drop the note.
 TEST_F(KzojobMakeTest, KeyMaterialComesFromTheBuiltBundleUnlessSettingsAreNamed) {
-    const std::string sample = std::string(KZO_SOURCE_DIR) + "/samples/ppd/KZOCS900.ppd";
+    const std::string sample = SamplePPDPath();
     const std::vector<std::string> args = {"--ppd", sample, "--set", "*Notes1=Hello"};
 
     const ToolRun run = Make(args);
@@ -74,15 +76,15 @@ TEST_F(KzojobMakeTest, KeyMaterialComesFromTheBuiltBundleUnlessSettingsAreNamed)
     bool protectedNote = false;
     for (const PostScriptDataBlock& block : blocks) {
         EXPECT_EQ(block.bytes.find("Hello"), std::string::npos) << block.bytes;
-        protectedNote =
-            protectedNote || (block.site == 30 && block.bytes.find("%%KZOCustom1: ") == 0);
+        protectedNote = protectedNote ||
+                        (block.site == kPSSiteJobNote && block.bytes.find("%%KZOCustom1: ") == 0);
     }
     EXPECT_TRUE(protectedNote);
 
     mEnvironment = "KZOPDE_SETTINGS=" + ShellQuoted(mHome + "/missing.plist") + " ";
     const ToolRun refused = Make(args);
     EXPECT_NE(refused.status, 0);
-    EXPECT_EQ(Answer(refused)["status"], -43) << refused.out;
+    EXPECT_EQ(Answer(refused)["status"], KZOJobNoteList::kNoKeyMaterial) << refused.out;
 }
 
 TEST_F(KzojobMakeTest, CommitWritesTheDataFileAndKeepsTheSettingsInTheTicketFile) {
@@ -102,9 +104,9 @@ TEST_F(KzojobMakeTest, CommitWritesTheDataFileAndKeepsTheSettingsInTheTicketFile
     std::vector<std::string> header;
     std::vector<std::string> features;
     for (const auto& block : blocks) {
-        if (block.site == 504)
+        if (block.site == kPSSiteHeaderComments)
             header.push_back(block.bytes);
-        if (block.site == 81)
+        if (block.site == kPSSiteFeatureCode)
             features.push_back(block.bytes);
     }
     // The --set value reaches the option's feature code.
@@ -142,7 +144,7 @@ TEST_F(KzojobMakeTest, CommitWritesTheDataFileAndKeepsTheSettingsInTheTicketFile
     ASSERT_TRUE(ReadPostScriptDataFile(second["psDataFile"], blocks, error)) << error;
     std::vector<std::string> restored;
     for (const auto& block : blocks)
-        if (block.site == 81)
+        if (block.site == kPSSiteFeatureCode)
             restored.push_back(block.bytes);
     EXPECT_EQ(restored, features);
     ASSERT_EQ(platform::Ticket::readFromFile(mTicket, ticket), 0);

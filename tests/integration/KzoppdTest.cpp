@@ -3,6 +3,8 @@
 
 #include "ToolRun.h"
 
+#include "PPDX/PPDXErrorText.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -127,12 +129,12 @@ TEST(KzoppdDump, SetChangesValuesAndWhatIsConstrained) {
 TEST(KzoppdDump, ParseOptionsDecideAboutOrphans) {
     Json orphans = Dump({FixturePath("orphan-options.ppd")});
     EXPECT_EQ(orphans["controls"].size(), 2u);
-    EXPECT_EQ(ErrorsOf(orphans)[0], (std::pair<int, Json>{29, "*KZDuplex"}));
+    EXPECT_EQ(ErrorsOf(orphans)[0], (std::pair<int, Json>{kPPDXErrOutsideRollDown, "*KZDuplex"}));
 
     Json none = Dump({"--parse-options", "0", FixturePath("orphan-options.ppd")});
     EXPECT_TRUE(none["controls"].empty());
-    EXPECT_EQ(ErrorsOf(none)[0], (std::pair<int, Json>{21, "*KZDuplex"}));
-    EXPECT_EQ(ErrorsOf(none)[1], (std::pair<int, Json>{21, "*KZMirror"}));
+    EXPECT_EQ(ErrorsOf(none)[0], (std::pair<int, Json>{kPPDXErrOrphanNotParsed, "*KZDuplex"}));
+    EXPECT_EQ(ErrorsOf(none)[1], (std::pair<int, Json>{kPPDXErrOrphanNotParsed, "*KZMirror"}));
 }
 
 TEST(KzoppdDump, BytesAreLatin1CodePointsAndTranslationsUnicode) {
@@ -162,7 +164,7 @@ TEST(KzoppdDump, ErrorsCarryCodeKeywordAndDescription) {
     Json dump = Dump({FixturePath("choice-two-defaults.ppd")});
     ASSERT_FALSE(dump["errors"].empty());
     const Json& first = dump["errors"][0];
-    EXPECT_EQ(first["code"], 11);
+    EXPECT_EQ(first["code"], kPPDXErrChoiceBlock);
     EXPECT_TRUE(first["fatal"]);
     EXPECT_EQ(first["keyword"], "*KZTray");
     EXPECT_TRUE(first["description"].is_string());
@@ -172,9 +174,16 @@ TEST(KzoppdDump, ErrorsCarryCodeKeywordAndDescription) {
 TEST(KzoppdLint, ListsEveryErrorAndFailsOnAnInvalidPPD) {
     ToolRun run = Kzoppd({"lint", FixturePath("openuikzo-unterminated.ppd")});
     EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.out.find("error 34 (not fatal) *KZInternal: "), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("error 10 (fatal) *KZInternal: "), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("error 25 (not fatal): "), std::string::npos) << run.out;
+    const auto line = [](PPDXErrorCode code, const std::string& rest) {
+        return "error " + std::to_string(code) + rest;
+    };
+    EXPECT_NE(run.out.find(line(kPPDXErrOpenUIKZOSkipped, " (not fatal) *KZInternal: ")),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find(line(kPPDXErrOpenUIKZOEnd, " (fatal) *KZInternal: ")), std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find(line(kPPDXErrNoPropertyPage, " (not fatal): ")), std::string::npos)
+        << run.out;
     EXPECT_NE(run.out.find("4 errors, not a valid PPD"), std::string::npos) << run.out;
 }
 

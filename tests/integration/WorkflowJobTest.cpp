@@ -4,6 +4,7 @@
 #include "WorkflowStandIn.h"
 
 #include "pde/PostScriptDataFile.h"
+#include "pde/PostScriptInjectionSite.h"
 
 #include "MadeDataFiles.h"
 #include "TemporaryFolder.h"
@@ -86,8 +87,9 @@ protected:
     static std::vector<std::string> IdentifierBlocksIn(const Job& job) {
         std::vector<std::string> found;
         for (const auto& block : job.blocks)
-            if (block.site == 81 && (block.bytes.starts_with("%%BeginFeature: *KZMervaneJobId ") ||
-                                     block.bytes.starts_with("%%BeginFeature: *KZMVNewJobID ")))
+            if (block.site == kPSSiteFeatureCode &&
+                (block.bytes.starts_with("%%BeginFeature: *KZMervaneJobId ") ||
+                 block.bytes.starts_with("%%BeginFeature: *KZMVNewJobID ")))
                 found.push_back(block.bytes);
         return found;
     }

@@ -106,14 +106,15 @@ TEST_F(KZOPPDValuesTest, CreatePopupMenuAddsAChoiceOutsideTheConstraints) {
     EXPECT_FALSE(made->CanSelectMultipleItems());
     EXPECT_FALSE(made->IsInstallableOption());
 
-    // A group the PPD does not have: the control has no parent and error 29.
+    // A group the PPD does not have: the control has no parent and the error
+    // kPPDXErrOutsideRollDown.
     const int errorsBefore = model->GetErrors()->Count();
     PPDXPopupControl* orphan =
         model->PPDCreatePopupMenu("FPTintora", "*KZTint", "Tint", std::move(items), nullptr);
     ASSERT_NE(orphan, nullptr);
     EXPECT_EQ(orphan->GetParent(), nullptr);
     ASSERT_EQ(model->GetErrors()->Count(), errorsBefore + 1);
-    EXPECT_EQ(model->GetErrors()->At(errorsBefore)->Code(), 29);
+    EXPECT_EQ(model->GetErrors()->At(errorsBefore)->Code(), kPPDXErrOutsideRollDown);
 }
 
 TEST_F(KZOPPDValuesTest, ReconcilePopupMenuRebuildsOnlyChoiceControls) {

@@ -108,18 +108,18 @@ TEST_F(KZOJobTicketTest, TwoAddsMakeAFourElementFileThatKzojobDecodesByteForByte
     auto list = as<Array>(readPropertyListFile(path));
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->count(), 4u);
-    EXPECT_EQ(list->get<Number>(0)->int64(), 81);
+    EXPECT_EQ(list->get<Number>(0)->int64(), kPSSiteFeatureCode);
     EXPECT_EQ(list->get<Data>(1)->toString(), feature);
-    EXPECT_EQ(list->get<Number>(2)->int64(), -9);
+    EXPECT_EQ(list->get<Number>(2)->int64(), kPSSiteSuppressedOptions);
     EXPECT_EQ(list->get<Data>(3)->toString(), everyByte);
 
     ToolRun run = runKzojob("show", path);
     ASSERT_EQ(run.status, 0) << run.err;
     auto shown = nlohmann::json::parse(run.out);
     ASSERT_EQ(shown.size(), 2u);
-    EXPECT_EQ(shown[0]["site"], 81);
+    EXPECT_EQ(shown[0]["site"], kPSSiteFeatureCode);
     EXPECT_EQ(shown[0]["data"], feature);
-    EXPECT_EQ(shown[1]["site"], -9);
+    EXPECT_EQ(shown[1]["site"], kPSSiteSuppressedOptions);
     EXPECT_EQ(shown[1]["data"].get<std::string>(), asLatin1Text(everyByte));
 }
 
@@ -208,7 +208,7 @@ TEST_F(KZOJobTicketTest, ControlPostScriptOnEitherSideOfTheLocalBufferAddsWholeP
         const std::size_t before = job.GetPairList()->count();
         ASSERT_TRUE(job.Add(kPSSiteFeatureCode, &control)) << c.size;
         ASSERT_EQ(job.GetPairList()->count(), before + 2) << c.size;
-        EXPECT_EQ(job.GetPairList()->get<Number>(before)->int64(), 81) << c.size;
+        EXPECT_EQ(job.GetPairList()->get<Number>(before)->int64(), kPSSiteFeatureCode) << c.size;
         EXPECT_EQ(job.GetPairList()->get<Data>(before + 1)->toString(), code) << c.size;
     }
 
@@ -253,9 +253,11 @@ TEST(Kzojob, FilesThatAreNotPostScriptDataAreRefusedWithStatusTwo) {
     const Case cases[] = {
         {"text.plist", nullptr, "%!PS-Adobe-3.0\n"},
         {"dictionary.plist", Dictionary::create(), nullptr},
-        {"odd.plist", Array::create({Number::createInt32(81)}), nullptr},
+        {"odd.plist", Array::create({Number::createInt32(kPSSiteFeatureCode)}), nullptr},
         {"swapped.plist",
-         Array::create({Data::create(std::string_view("x")), Number::createInt32(81)}), nullptr},
+         Array::create(
+             {Data::create(std::string_view("x")), Number::createInt32(kPSSiteFeatureCode)}),
+         nullptr},
         {"wide-site.plist",
          Array::create({Number::createInt32(70000), Data::create(std::string_view("x"))}), nullptr},
     };

@@ -314,7 +314,7 @@ TEST_F(SessionJobDataTest, InvalidJobTicketAddsNothingAndWritesNoFile) {
     KZOJobTicket jobTicket(nullptr, CreatePostscriptDataFileKey());
     ASSERT_FALSE(jobTicket.IsValid());
 
-    EXPECT_EQ(CommitJob(data, jobTicket, mClient), -50);
+    EXPECT_EQ(CommitJob(data, jobTicket, mClient), platform::kBadParameter);
     EXPECT_EQ(jobTicket.GetCount(), 0);
     EXPECT_TRUE(jobTicket.GetDataFilePath().empty());
 }

@@ -104,8 +104,8 @@ TEST(Ticket, ItemKeepsItsClientAndALockedItemKeepsItsValue) {
 
 TEST(Ticket, NullValuesAreRefused) {
     Ticket ticket{std::string(kPrintSettingsTicketKind)};
-    EXPECT_EQ(ticket.setString(kClient, "name", nullptr), kPrintBadParameter);
-    EXPECT_EQ(ticket.setTicket(kClient, "nested", nullptr), kPrintBadParameter);
+    EXPECT_EQ(ticket.setString(kClient, "name", nullptr), kBadParameter);
+    EXPECT_EQ(ticket.setTicket(kClient, "nested", nullptr), kBadParameter);
     EXPECT_EQ(ticket.count(), 0u);
 }
 

@@ -30,14 +30,14 @@ TEST(FileMac, OperationsOnAStreamThatIsNotOpenAnswerMinus38) {
     TemporaryFolder dir("kzo-storage");
     dir.Write("a.ppd", "data");
     PPDFile file(dir.Path().c_str(), "a.ppd");
-    EXPECT_EQ(file.closeDataFork(), -38);
-    EXPECT_EQ(file.Status(), -38);
+    EXPECT_EQ(file.closeDataFork(), FileMac::kNotOpen);
+    EXPECT_EQ(file.Status(), FileMac::kNotOpen);
     char buffer[4];
     int32_t count = sizeof buffer;
-    EXPECT_EQ(file.dataForkRead(buffer, count), -38);
+    EXPECT_EQ(file.dataForkRead(buffer, count), FileMac::kNotOpen);
     EXPECT_EQ(count, 0);
     count = 4;
-    EXPECT_EQ(file.dataForkWrite("abcd", count), -38);
+    EXPECT_EQ(file.dataForkWrite("abcd", count), FileMac::kNotOpen);
     EXPECT_FALSE(file.dataForkOpen());
     EXPECT_EQ(file.getDataForkRefNum(), -1);
 }
@@ -57,16 +57,16 @@ TEST(FileMac, ReadGivesTheBytesAndMinus39AtTheEnd) {
     EXPECT_EQ(count, 4);
     EXPECT_EQ(std::string(buffer, 4), "0123");
     count = 16;
-    EXPECT_EQ(file.dataForkRead(buffer, count), -39);
+    EXPECT_EQ(file.dataForkRead(buffer, count), FileMac::kEndOfFile);
     EXPECT_EQ(count, 6);
     EXPECT_EQ(std::string(buffer, 6), "456789");
     count = 16;
-    EXPECT_EQ(file.dataForkRead(buffer, count), -39);
+    EXPECT_EQ(file.dataForkRead(buffer, count), FileMac::kEndOfFile);
     EXPECT_EQ(count, 0);
 
     EXPECT_EQ(file.closeDataFork(), 0);
     EXPECT_FALSE(file.dataForkOpen());
-    EXPECT_EQ(file.closeDataFork(), -38);
+    EXPECT_EQ(file.closeDataFork(), FileMac::kNotOpen);
 }
 
 TEST(FileMac, MissingFilePassesTheSystemErrorThrough) {
@@ -86,7 +86,7 @@ TEST(FileMac, UnsetLocationNamesNoFile) {
     for (PPDFile* file : {&none, &emptyName, &nullName}) {
         EXPECT_FALSE(file->LocationSet());
         EXPECT_FALSE(file->exists());
-        EXPECT_EQ(file->openDataFork(FileMac::kReadPermission), FileMac::kBadParameter);
+        EXPECT_EQ(file->openDataFork(FileMac::kReadPermission), platform::kBadParameter);
         std::string path = "x";
         file->getFileInfo(path);
         EXPECT_EQ(path, "");
