@@ -98,13 +98,27 @@ TEST(KzoppdDump, ReportsHeaderGroupsAndControls) {
     EXPECT_FALSE((*punch)["default"]);
     EXPECT_EQ((*punch)["trueText"], "Installed");
     EXPECT_EQ((*punch)["falseText"], "Not Installed");
-    EXPECT_EQ((*punch)["trueCode"], "");
+    EXPECT_TRUE((*punch)["trueCode"].is_null());
     EXPECT_FALSE((*punch)["otherConstrained"]);
 
     const Json* staple = ControlOf(dump, "*KZStaple");
     ASSERT_NE(staple, nullptr);
     EXPECT_TRUE((*staple)["parent"].is_null());
     EXPECT_EQ((*staple)["items"][0]["code"], nullptr);
+}
+
+// An empty code is no code: the model has none, and the dump says null, as for
+// every value the model does not have. A code that is there stays bytes.
+TEST(KzoppdDump, BooleanCodeTheModelDoesNotHaveIsNull) {
+    const Json dump = Dump({FixturePath("boolean-empty-code.ppd")});
+    const Json* empty = ControlOf(dump, "*KZX");
+    ASSERT_NE(empty, nullptr);
+    EXPECT_TRUE((*empty)["trueCode"].is_null()) << *empty;
+    EXPECT_EQ((*empty)["falseCode"], "false setextra\n");
+    const Json* missing = ControlOf(dump, "*KZY");
+    ASSERT_NE(missing, nullptr);
+    EXPECT_TRUE((*missing)["trueCode"].is_null()) << *missing;
+    EXPECT_EQ((*missing)["falseCode"], "false setother\n");
 }
 
 TEST(KzoppdDump, SetChangesValuesAndWhatIsConstrained) {

@@ -35,6 +35,11 @@ Json stringJson(const platform::String* text) {
     return text ? Json(text->utf8()) : Json(nullptr);
 }
 
+// Code bytes of the model, null when there is none.
+Json codeJson(std::string_view code) {
+    return code.empty() ? Json(nullptr) : BytesJson(code);
+}
+
 Json parentJson(const PPDXElement& element) {
     return element.GetParent() ? textJson(element.GetParent()->Keyword()) : Json(nullptr);
 }
@@ -139,8 +144,9 @@ void booleanFields(KZOPPD& model, PPDXBooleanControl& control, Json& out) {
     out["default"] = control.GetDefaultValue();
     out["trueText"] = textJson(control.TrueText());
     out["falseText"] = textJson(control.FalseText());
-    out["trueCode"] = BytesJson(control.TrueCode());
-    out["falseCode"] = BytesJson(control.FalseCode());
+    // An empty code is no code (the state's block has none): null.
+    out["trueCode"] = codeJson(control.TrueCode());
+    out["falseCode"] = codeJson(control.FalseCode());
     out["otherConstrained"] =
         isConstrained(model, control.Keyword(), control.IsTrue() ? "False" : "True");
 }
