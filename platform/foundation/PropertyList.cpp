@@ -124,6 +124,12 @@ private:
         if (name != "key" && !isValue(name)) {
             return fail("unknown element <" + name + ">");
         }
+        // The new element lies inside every value on the stack (all but the plist
+        // element): refused here, the XML reader never recurses deeper than the
+        // conversion below accepts.
+        if (mStack.size() - 1 > kPropertyListNestingLimit) {
+            return fail("nesting too deep");
+        }
         ++parent.children;
         mStack.push_back(Element{name, {}, 0, true});
         return true;
@@ -280,8 +286,8 @@ struct NodeDeleter {
 };
 using Node = std::unique_ptr<void, NodeDeleter>;
 
-ValueRef toValue(plist_t node, std::string& message, int depth = 0) {
-    if (depth > 512) {
+ValueRef toValue(plist_t node, std::string& message, std::size_t depth = 0) {
+    if (depth > kPropertyListNestingLimit) {
         message = "nesting too deep";
         return nullptr;
     }
@@ -363,8 +369,8 @@ ValueRef toValue(plist_t node, std::string& message, int depth = 0) {
     }
 }
 
-Node toNode(const Value& value, int depth = 0) {
-    if (depth > 512) {
+Node toNode(const Value& value, std::size_t depth = 0) {
+    if (depth > kPropertyListNestingLimit) {
         return nullptr;
     }
     switch (value.type()) {

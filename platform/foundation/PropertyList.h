@@ -10,14 +10,20 @@
 
 #include "platform/foundation/Value.h"
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace platform {
 
+// The deepest nesting a property list may have: a value inside this many arrays or
+// dictionaries reads; one more level is refused ("nesting too deep").
+inline constexpr std::size_t kPropertyListNestingLimit = 512;
+
 // The value described by the XML text, or null when it is not a well-formed
-// property list (the reason goes to *message when given).
+// property list (the reason goes to *message when given). The text is checked
+// whole, nesting depth included, before the XML reader sees it.
 ValueRef parsePropertyList(std::string_view xml, std::string* message = nullptr);
 
 // The XML form of value; nullopt when it holds something a property list cannot

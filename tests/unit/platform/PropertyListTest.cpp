@@ -112,6 +112,36 @@ TEST(PropertyList, MalformedTextGivesNoValue) {
     EXPECT_FALSE(parsePropertyList(std::string("\0\xFF<plist>", 9)));
 }
 
+// Nesting deeper than the limit is refused by the check of the text, before the
+// XML reader (which builds and frees its tree recursively) sees it: 200,000 levels
+// would overflow the stack there.
+TEST(PropertyList, NestingDeeperThanTheLimitIsRefusedBeforeTheReaderSeesIt) {
+    const auto nested = [](std::size_t levels, const char* open, const char* close,
+                           const char* inner) {
+        std::string text = "<plist>";
+        for (std::size_t i = 0; i < levels; ++i)
+            text += open;
+        text += inner;
+        for (std::size_t i = 0; i < levels; ++i)
+            text += close;
+        return text + "</plist>";
+    };
+    for (const std::size_t levels : {std::size_t(200000), kPropertyListNestingLimit + 2}) {
+        SCOPED_TRACE(levels);
+        std::string message;
+        EXPECT_FALSE(parsePropertyList(nested(levels, "<array>", "</array>", ""), &message));
+        EXPECT_EQ(message, "nesting too deep");
+        EXPECT_FALSE(parsePropertyList(nested(levels, "<dict><key>k</key>", "</dict>", "<true/>"),
+                                       &message));
+        EXPECT_EQ(message, "nesting too deep");
+    }
+    // Down to the limit the value reads.
+    auto deepest =
+        parsePropertyList(nested(kPropertyListNestingLimit + 1, "<array>", "</array>", ""));
+    ASSERT_TRUE(deepest);
+    EXPECT_EQ(deepest->type(), ValueType::Array);
+}
+
 TEST(PropertyList, AcceptsCommentsDoctypeAndEntities) {
     auto value = parsePropertyList(
         "<?xml version=\"1.0\"?>\n<!DOCTYPE plist PUBLIC \"-//x//DTD PLIST 1.0//EN\" \"x.dtd\">\n"
