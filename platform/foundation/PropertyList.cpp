@@ -11,6 +11,7 @@
 #include <charconv>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <memory>
 #include <plist/plist.h>
@@ -462,15 +463,35 @@ std::optional<std::string> propertyListXml(const Value& value) {
     return text;
 }
 
-std::optional<std::string> readFileContents(const std::string& path, int* error) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
+std::optional<std::string> readFileContents(const std::string& path, int* error,
+                                            std::size_t limit) {
+    const auto failed = [error](int code) -> std::optional<std::string> {
         if (error) {
-            *error = errno;
+            *error = code;
         }
         return std::nullopt;
+    };
+    // Without O_NONBLOCK, opening a FIFO waits for a writer that may never come.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        return failed(errno);
+    }
+    struct FdCloser {
+        int fd;
+        ~FdCloser() { ::close(fd); }
+    } closer{fd};
+    struct stat info;
+    if (::fstat(fd, &info) != 0) {
+        return failed(errno);
+    }
+    if (!S_ISREG(info.st_mode)) {
+        return failed(kFileNotRegular);
+    }
+    if (static_cast<std::uintmax_t>(info.st_size) > limit) {
+        return failed(kFileTooLarge);
     }
     std::string contents;
+    contents.reserve(static_cast<std::size_t>(info.st_size));
     char buffer[65536];
     for (;;) {
         ssize_t got = ::read(fd, buffer, sizeof buffer);
@@ -478,22 +499,33 @@ std::optional<std::string> readFileContents(const std::string& path, int* error)
             continue;
         }
         if (got < 0) {
-            if (error) {
-                *error = errno;
-            }
-            ::close(fd);
-            return std::nullopt;
+            return failed(errno);
         }
         if (got == 0) {
             break;
         }
+        // A file that grows while it is read is held to the limit too.
+        if (static_cast<std::size_t>(got) > limit - contents.size()) {
+            return failed(kFileTooLarge);
+        }
         contents.append(buffer, static_cast<std::size_t>(got));
     }
-    ::close(fd);
     if (error) {
         *error = 0;
     }
     return contents;
+}
+
+std::string fileErrorText(int error) {
+    switch (error) {
+    case kFileNotRegular:
+        return "not a regular file";
+    case kFileTooLarge:
+        return "larger than any file of its kind (" + std::to_string(kPropertyListFileLimit) +
+               " bytes at most)";
+    default:
+        return std::strerror(error);
+    }
 }
 
 int writeFileContents(const std::string& path, std::string_view bytes) {
@@ -546,7 +578,7 @@ int writeFileContents(const std::string& path, std::string_view bytes) {
 
 ValueRef readPropertyListFile(const std::string& path, int* error) {
     int readError = 0;
-    auto contents = readFileContents(path, &readError);
+    auto contents = readFileContents(path, &readError, kPropertyListFileLimit);
     ValueRef value = contents ? parsePropertyList(*contents) : nullptr;
     if (error) {
         *error = !contents ? readError : (value ? 0 : EINVAL);

@@ -48,7 +48,9 @@ public:
     // True when the file's information can be read at its location.
     virtual bool exists() const;
 
-    // Opens the data stream at its start; answers and keeps the status.
+    // Opens the data stream at its start; answers and keeps the status:
+    // platform::kFileNotRegular, at once, for a location that is not a regular file
+    // (a folder, a FIFO, a device).
     virtual int16_t openDataFork(int8_t permission);
     // Not open: kNotOpen. Otherwise closes the stream and answers 0.
     virtual int16_t closeDataFork();

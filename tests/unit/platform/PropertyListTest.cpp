@@ -6,10 +6,12 @@
 #include "platform/foundation/Number.h"
 #include "platform/foundation/String.h"
 
+#include "Fifo.h"
 #include "TemporaryFolder.h"
 
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -175,6 +177,46 @@ TEST_F(PropertyListFile, MissingAndMalformedFilesReportTheirError) {
     EXPECT_EQ(error, EINVAL);
     EXPECT_FALSE(readPropertyListFile(mFolder.string(), &error)); // a folder
     EXPECT_NE(error, 0);
+}
+
+// Files that are not regular files are refused at once, without blocking on a FIFO
+// or reading a device for ever; a file over the limit is refused too.
+TEST_F(PropertyListFile, OnlyRegularFilesWithinTheLimitAreRead) {
+    Fifo fifo;
+    struct Case {
+        std::string path;
+        int error;
+    };
+    const Case cases[] = {
+        {fifo.Path(), kFileNotRegular},
+        {"/dev/zero", kFileNotRegular},
+        {mFolder.string(), kFileNotRegular},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        int error = 0;
+        EXPECT_FALSE(readFileContents(c.path, &error));
+        EXPECT_EQ(error, c.error);
+        EXPECT_FALSE(readPropertyListFile(c.path, &error));
+        EXPECT_EQ(error, c.error);
+    }
+    EXPECT_EQ(fileErrorText(kFileNotRegular), "not a regular file");
+
+    ASSERT_EQ(writeFileContents(file("ten"), "0123456789"), 0);
+    int error = 0;
+    EXPECT_FALSE(readFileContents(file("ten"), &error, 9));
+    EXPECT_EQ(error, kFileTooLarge);
+    EXPECT_EQ(readFileContents(file("ten"), &error, 10), "0123456789");
+    EXPECT_EQ(error, 0);
+
+    // A sparse file just over the property-list limit is refused without being read.
+    {
+        std::ofstream big(file("big.plist"), std::ios::binary);
+        big.seekp(static_cast<std::streamoff>(kPropertyListFileLimit));
+        big.put('x');
+    }
+    EXPECT_FALSE(readPropertyListFile(file("big.plist"), &error));
+    EXPECT_EQ(error, kFileTooLarge);
 }
 
 TEST_F(PropertyListFile, ReplacingAFileKeepsItsPermissions) {

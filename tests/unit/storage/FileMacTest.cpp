@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 #include <string>
 
+#include "Fifo.h"
 #include "TemporaryFolder.h"
+
+#include "platform/foundation/PropertyList.h"
 
 namespace {
 
@@ -26,7 +29,21 @@ std::string readAll(FileMac& file) {
 
 } // namespace
 
-TEST(FileMac, OperationsOnAStreamThatIsNotOpenAnswerMinus38) {
+// A PPD location that names a FIFO, a device or a folder is refused when the stream
+// opens, at once: a FIFO without a writer would otherwise block the open for ever.
+TEST(FileMac, OnlyARegularFileOpens) {
+    Fifo fifo;
+    TemporaryFolder dir("kzo-storage");
+    for (const std::string& path : {fifo.Path(), std::string("/dev/zero"), dir.Path()}) {
+        SCOPED_TRACE(path);
+        const std::size_t slash = path.rfind('/');
+        PPDFile file(path.substr(0, slash).c_str(), path.substr(slash + 1).c_str());
+        EXPECT_EQ(file.openDataFork(FileMac::kReadPermission), platform::kFileNotRegular);
+        EXPECT_FALSE(file.dataForkOpen());
+    }
+}
+
+TEST(FileMac, OperationsOnAStreamThatIsNotOpenAnswerNotOpen) {
     TemporaryFolder dir("kzo-storage");
     dir.Write("a.ppd", "data");
     PPDFile file(dir.Path().c_str(), "a.ppd");
@@ -42,7 +59,7 @@ TEST(FileMac, OperationsOnAStreamThatIsNotOpenAnswerMinus38) {
     EXPECT_EQ(file.getDataForkRefNum(), -1);
 }
 
-TEST(FileMac, ReadGivesTheBytesAndMinus39AtTheEnd) {
+TEST(FileMac, ReadGivesTheBytesAndEndOfFileAtTheEnd) {
     TemporaryFolder dir("kzo-storage");
     dir.Write("a.ppd", "0123456789");
     PPDFile file(dir.Path().c_str(), "a.ppd");
