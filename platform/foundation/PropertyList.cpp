@@ -528,7 +528,7 @@ std::string fileErrorText(int error) {
     }
 }
 
-int writeFileContents(const std::string& path, std::string_view bytes) {
+int writeFileContents(const std::string& path, std::string_view bytes, unsigned newFileMode) {
     std::string temporary = path + ".XXXXXX";
     int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) {
@@ -541,7 +541,7 @@ int writeFileContents(const std::string& path, std::string_view bytes) {
     } else {
         mode_t mask = ::umask(0);
         ::umask(mask);
-        mode = 0666 & ~mask;
+        mode = static_cast<mode_t>(newFileMode) & ~mask;
     }
     int result = 0;
     std::size_t written = 0;
@@ -586,12 +586,12 @@ ValueRef readPropertyListFile(const std::string& path, int* error) {
     return value;
 }
 
-int writePropertyListFile(const std::string& path, const Value& value) {
+int writePropertyListFile(const std::string& path, const Value& value, unsigned newFileMode) {
     auto xml = propertyListXml(value);
     if (!xml) {
         return EINVAL;
     }
-    return writeFileContents(path, *xml);
+    return writeFileContents(path, *xml, newFileMode);
 }
 
 } // namespace platform

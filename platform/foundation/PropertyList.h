@@ -53,11 +53,19 @@ std::optional<std::string> readFileContents(const std::string& path, int* error 
 // system's text for other errno values.
 std::string fileErrorText(int error);
 
+// Permission bits of a new file that only its owner may read and write: tickets and
+// preference files, which hold the user's choices and saved passwords.
+inline constexpr unsigned kPrivateFileMode = 0600;
+// Permission bits of a new file anyone may read (narrowed by the umask).
+inline constexpr unsigned kSharedFileMode = 0666;
+
 // Replaces the file with bytes: they are written to a new file beside it, which is
 // flushed to disk and then renamed over it, so a failed write or a crash never
-// leaves half a file. An existing file's permission bits are kept; a symbolic
-// link at path is replaced, never written through. Answers 0 or an errno value.
-int writeFileContents(const std::string& path, std::string_view bytes);
+// leaves half a file. An existing file's permission bits are kept; a new file gets
+// newFileMode narrowed by the umask. A symbolic link at path is replaced, never
+// written through. Answers 0 or an errno value.
+int writeFileContents(const std::string& path, std::string_view bytes,
+                      unsigned newFileMode = kSharedFileMode);
 
 // The property list in the file, or null when the file cannot be read (*error is
 // then as readFileContents, whose limit is kPropertyListFileLimit) or is not a
@@ -66,6 +74,7 @@ ValueRef readPropertyListFile(const std::string& path, int* error = nullptr);
 
 // Writes value's XML form to the file as writeFileContents does. Answers 0, EINVAL
 // when the value cannot be written as a property list, or the errno of the write.
-int writePropertyListFile(const std::string& path, const Value& value);
+int writePropertyListFile(const std::string& path, const Value& value,
+                          unsigned newFileMode = kSharedFileMode);
 
 } // namespace platform

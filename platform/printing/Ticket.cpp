@@ -232,7 +232,7 @@ TicketRef Ticket::fromPropertyList(const Dictionary& plist) {
 }
 
 int32_t Ticket::writeToFile(const std::string& path) const {
-    return writePropertyListFile(path, *toPropertyList());
+    return writePropertyListFile(path, *toPropertyList(), kPrivateFileMode);
 }
 
 int32_t Ticket::readFromFile(const std::string& path, TicketRef& out) {

@@ -89,8 +89,9 @@ public:
     // not in that form (a wrong entry anywhere rejects the whole ticket).
     static TicketRef fromPropertyList(const Dictionary& plist);
 
-    // Writes the ticket as an XML property-list file, replacing the file whole.
-    // 0, or the file status of the failed write.
+    // Writes the ticket as an XML property-list file, replacing the file whole; a
+    // new file is readable by its owner only (kPrivateFileMode), an existing one
+    // keeps its mode. 0, or the file status of the failed write.
     int32_t writeToFile(const std::string& path) const;
 
     // Reads a ticket written by writeToFile. 0 and out set; the file status when

@@ -73,6 +73,6 @@ bool PropertyListFile::Save(const platform::Array& array) {
         mLastStatus = error.value();
         return false;
     }
-    mLastStatus = platform::writeFileContents(path, *xml);
+    mLastStatus = platform::writeFileContents(path, *xml, platform::kPrivateFileMode);
     return mLastStatus == 0;
 }

@@ -39,8 +39,9 @@ public:
 
     // Replaces the file with the XML form of array, written to a new file that is
     // renamed over the old one, so a failed write leaves the old file whole. The
-    // folders the path needs are made first. Last status: 0, kNoXmlForm, or the
-    // errno of the failed step.
+    // folders the path needs are made first. A new file is readable by its owner
+    // only (these are the user's preferences); an existing one keeps its mode. Last
+    // status: 0, kNoXmlForm, or the errno of the failed step.
     bool Save(const platform::Array& array);
 
     const platform::UrlRef& GetURL() const { return mURL; }

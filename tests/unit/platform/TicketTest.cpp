@@ -7,6 +7,8 @@
 
 #include "TemporaryFolder.h"
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -145,6 +147,23 @@ TEST_F(TicketFile, WrittenTicketReadsBackWithItsNestedTicketClientsAndLocks) {
     StringRef paperName;
     ASSERT_EQ(nested->getString("com.apple.print.PaperInfo.ppd.PMPaperName", paperName), 0);
     EXPECT_EQ(paperName->utf8(), "A4");
+}
+
+// A ticket file holds the saved choices, a job-note password among them: a new one
+// is readable by its owner only, whatever the umask; an existing one keeps its mode.
+TEST_F(TicketFile, NewTicketFileIsPrivateAndAnExistingOneKeepsItsMode) {
+    const mode_t mask = ::umask(022);
+    Ticket ticket{std::string(kPrintSettingsTicketKind)};
+    ASSERT_EQ(ticket.writeToFile(file("new.plist")), 0);
+    ASSERT_EQ(ticket.writeToFile(file("shared.plist")), 0);
+    ASSERT_EQ(::chmod(file("shared.plist").c_str(), 0644), 0);
+    ASSERT_EQ(ticket.writeToFile(file("shared.plist")), 0);
+    ::umask(mask);
+    struct stat info;
+    ASSERT_EQ(::stat(file("new.plist").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
+    ASSERT_EQ(::stat(file("shared.plist").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0644u);
 }
 
 TEST_F(TicketFile, FilesThatAreNotTicketsAreRefused) {

@@ -4,6 +4,8 @@
 #include "ScopedEnvironment.h"
 #include "TemporaryFolder.h"
 
+#include <sys/stat.h>
+
 #include "platform/foundation/Boolean.h"
 #include "platform/foundation/PropertyList.h"
 
@@ -68,6 +70,20 @@ protected:
     fs::path mHome = mFolder.Path();
     ScopedEnvironment mHomeVariable{"HOME", mFolder.Path()};
 };
+
+// The address list is a preference file of the user's: made readable by its owner
+// only, whatever the umask.
+TEST_F(AddressList, NewListFileIsPrivate) {
+    KZOCalvexPrinterPList list;
+    ASSERT_TRUE(list.Add(str("Office"), str("10.1.2.3"), true));
+    const mode_t mask = ::umask(022);
+    const bool saved = list.Save();
+    ::umask(mask);
+    ASSERT_TRUE(saved) << list.GetLastStatus();
+    struct stat info;
+    ASSERT_EQ(::stat(listPath().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
+}
 
 TEST_F(AddressList, MissingFileIsAnEmptyValidListAndTheFirstSaveMakesTheFolders) {
     KZOCalvexPrinterPList list;
