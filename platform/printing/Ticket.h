@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -78,6 +79,13 @@ public:
 
     // The keys of all items, in key order.
     std::vector<std::string> keys() const;
+
+    // Every item as it is now, and a way to put such a set back whole (values and
+    // nested tickets are shared, not copied): a caller that stores several items
+    // can undo them all when a later step fails.
+    using ItemSet = std::map<std::string, Item, std::less<>>;
+    ItemSet items() const { return mItems; }
+    void replaceItems(ItemSet items) { mItems = std::move(items); }
     std::size_t count() const { return mItems.size(); }
 
     // The ticket as a property-list dictionary:
@@ -102,7 +110,7 @@ private:
     int32_t store(std::string_view client, std::string_view key, Item item);
 
     std::string mKind;
-    std::map<std::string, Item, std::less<>> mItems;
+    ItemSet mItems;
 };
 
 } // namespace platform

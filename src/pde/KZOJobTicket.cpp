@@ -193,7 +193,8 @@ bool KZOJobTicket::Save(const platform::StringRef& clientIdentifier) {
         mLastStatus = kCannotMake;
         return false;
     }
-    mLastStatus = WriteNewPrivateFile(url->path(), *xml);
+    // The host's code for the failure (a full disk, a folder that refuses us).
+    mLastStatus = platform::statusOfErrno(WriteNewPrivateFile(url->path(), *xml));
     if (mLastStatus != 0) {
         return false;
     }

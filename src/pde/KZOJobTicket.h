@@ -69,7 +69,8 @@ public:
     // Writes the pair list to a new PostScript data file and stores its path in
     // the print settings under the data key for clientIdentifier. Answers true
     // without writing anything when this object added no pair. A failed save
-    // leaves the ticket's previous data item as it was.
+    // leaves the ticket's previous data item as it was; a failed write keeps the
+    // host's code for it (platform::statusOfErrno) as the last status.
     bool Save(const platform::StringRef& clientIdentifier);
 
     bool IsUnsaved() const { return mUnsaved; }
