@@ -1,6 +1,7 @@
 // kzoppd run as a separate process on the parser's fixtures: the JSON of
 // `dump` and the report and exit status of `lint`.
 
+#include "TemporaryFolder.h"
 #include "ToolRun.h"
 
 #include "PPDX/PPDXErrorText.h"
@@ -9,8 +10,12 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
+#include <fcntl.h>
+#include <spawn.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -121,6 +126,21 @@ TEST(KzoppdDump, BooleanCodeTheModelDoesNotHaveIsNull) {
     EXPECT_EQ((*missing)["falseCode"], "false setother\n");
 }
 
+// --set-from gives a value from a file; a mistyped --set never shows its value.
+TEST(KzoppdDump, SetFromReadsTheValueAndErrorsNeverShowIt) {
+    TemporaryFolder folder("kzoppd-set");
+    const Json dump = Dump({"--set-from", "*KZPaper=" + folder.Write("paper", "Transparency\n"),
+                            FixturePath("constraints.ppd")});
+    EXPECT_EQ((*ControlOf(dump, "*KZPaper"))["value"], "Transparency");
+    for (const char* setting : {"Secret-Pw0rd", "*KZNone=Secret-Pw0rd"}) {
+        const ToolRun run =
+            RunCapturing(ToolCommand("kzoppd") + " dump --set " + ShellQuoted(setting) + " " +
+                         ShellQuoted(FixturePath("constraints.ppd")));
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err.find("Secret-Pw0rd"), std::string::npos) << run.err;
+    }
+}
+
 TEST(KzoppdDump, SetChangesValuesAndWhatIsConstrained) {
     Json before = Dump({FixturePath("constraints.ppd")});
     Json after = Dump({"--set", "*KZPaper=Transparency", "--set", "*KZMirror=true",
@@ -220,4 +240,59 @@ TEST(KzoppdDump, ParserDiagnosticsStayOutOfTheReport) {
     const Json* duplex = ControlOf(dump, "*KZDuplex");
     ASSERT_NE(duplex, nullptr);
     EXPECT_EQ((*duplex)["translation"], "Recto verso");
+}
+
+namespace {
+
+// The peak resident size, in KB, of the tool run with args (output to /dev/null).
+long PeakResidentKB(const std::vector<std::string>& args) {
+    const std::string tool = std::string(KZO_BINARY_DIR) + "/tools/kzoppd";
+    std::vector<char*> argv = {const_cast<char*>(tool.c_str())};
+    for (const std::string& arg : args)
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = -1;
+    const int spawned = posix_spawn(&pid, tool.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+        return -1;
+    int status = 0;
+    rusage usage{};
+    if (::wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) > 1)
+        return -1;
+    return usage.ru_maxrss;
+}
+
+} // namespace
+
+// dump writes its JSON as it goes: at its peak it holds little more than the model,
+// which lint builds too (it once held the whole JSON, 4 GB for a 200 MB PPD).
+TEST(KzoppdDump, StreamsItsJsonRatherThanHoldingIt) {
+    std::string ppd = "*PPD-Adobe: \"4.3\"\n*FormatVersion: \"4.3\"\n*LanguageVersion: English\n"
+                      "*LanguageEncoding: ISOLatin1\n*ModelName: \"KZO Test Printer\"\n"
+                      "*OpenGroup: InstallableOptions/Installed Options\n";
+    for (int i = 0; i < 4000; ++i) {
+        const std::string keyword = "*KZOption" + std::to_string(i);
+        ppd += "*%KZOFlags " + keyword + "\n*OpenUI " + keyword + "/Option: PickOne\n*Default" +
+               keyword.substr(1) + ": V0\n";
+        for (int v = 0; v < 8; ++v)
+            ppd += keyword + " V" + std::to_string(v) + "/Value " + std::to_string(v) +
+                   ": \"<</Option" + std::to_string(i) + " " + std::to_string(v) +
+                   ">>setpagedevice\"\n";
+        ppd += "*CloseUI: " + keyword + "\n";
+    }
+    ppd += "*CloseGroup: InstallableOptions\n";
+    TemporaryFolder folder("kzoppd-stream");
+    const std::string file = folder.Write("many-options.ppd", ppd);
+
+    const long lint = PeakResidentKB({"lint", file});
+    const long dump = PeakResidentKB({"dump", file});
+    ASSERT_GT(lint, 0);
+    ASSERT_GT(dump, 0);
+    // The JSON of these 4,000 controls alone takes several times the model.
+    EXPECT_LT(dump, lint + lint / 2 + 4096) << "lint " << lint << " KB, dump " << dump << " KB";
 }

@@ -7,7 +7,8 @@
 //                       (bytes read as ISO Latin-1), so every byte survives.
 //
 // Exit status: 0 on success, 2 for a usage error or a file that cannot be read
-// or is not a PostScript data file.
+// (also one that is not a regular file: a FIFO is refused at once) or is not a
+// PostScript data file.
 
 #include "Make.h"
 
@@ -19,6 +20,7 @@
 #include <iostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -45,18 +47,27 @@ int show(const std::string& path) {
     return 0;
 }
 
+struct Subcommand {
+    std::string_view name;
+    int (*run)(int argc, char** argv);
+};
+
+int showCommand(int argc, char** argv) {
+    return argc == 3 ? show(argv[2]) : usage();
+}
+
+// One entry per subcommand; each takes the whole command line.
+constexpr Subcommand kSubcommands[] = {
+    {"make", makeJob},
+    {"show", showCommand},
+};
+
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        return usage();
-    }
-    std::string_view command = argv[1];
-    if (command == "make") {
-        return makeJob(argc, argv);
-    }
-    if (command == "show" && argc == 3) {
-        return show(argv[2]);
-    }
+    const std::string_view command = argc > 1 ? argv[1] : "";
+    for (const Subcommand& subcommand : kSubcommands)
+        if (command == subcommand.name)
+            return subcommand.run(argc, argv);
     return usage();
 }

@@ -61,36 +61,21 @@ Json headerJson(const KZOPPD& model) {
     return header;
 }
 
-Json errorsJson(const KZOPPD& model) {
-    Json errors = Json::array();
-    const PPDXErrors* list = model.GetErrors();
-    if (!list)
-        return errors;
-    for (const PPDXErrorObj* error : list->All()) {
-        errors.push_back({{"code", error->Code()},
-                          {"fatal", error->IsFatal()},
-                          {"keyword", textJson(error->Keyword())},
-                          {"description", textJson(error->Description())}});
-    }
-    return errors;
+Json errorJson(const PPDXErrorObj& error) {
+    return {{"code", error.Code()},
+            {"fatal", error.IsFatal()},
+            {"keyword", textJson(error.Keyword())},
+            {"description", textJson(error.Description())}};
 }
 
-Json pagesJson(KZOPPD& model) {
-    Json pages = Json::array();
-    const PPDXProperties* list = model.GetProperties();
-    if (!list)
-        return pages;
-    for (PPDXProperty* page : list->All()) {
-        pages.push_back(
-            {{"name", textJson(page->Keyword())},
-             {"translation", stringJson(page->CFStringUserName())},
-             {"visible", page->IsVisible()},
-             {"showInPrintProperties", page->ShowInPrintProperties()},
-             {"showInApplication", page->ShowInApplication()},
-             {"scrollPane",
-              page->GetScrollDown() ? textJson(page->GetScrollDown()->Keyword()) : Json(nullptr)}});
-    }
-    return pages;
+Json pageJson(const PPDXProperty& page) {
+    return {{"name", textJson(page.Keyword())},
+            {"translation", stringJson(page.CFStringUserName())},
+            {"visible", page.IsVisible()},
+            {"showInPrintProperties", page.ShowInPrintProperties()},
+            {"showInApplication", page.ShowInApplication()},
+            {"scrollPane",
+             page.GetScrollDown() ? textJson(page.GetScrollDown()->Keyword()) : Json(nullptr)}};
 }
 
 Json groupJson(PPDXGroup& group) {
@@ -111,14 +96,6 @@ Json groupJson(PPDXGroup& group) {
             {"visible", group.IsVisible()},
             {"parent", parentJson(group)},
             {"members", std::move(members)}};
-}
-
-Json groupsJson(KZOPPD& model) {
-    Json groups = Json::array();
-    if (const PPDXGroups* list = model.GetGroups())
-        for (PPDXGroup* group : list->Shown())
-            groups.push_back(groupJson(*group));
-    return groups;
 }
 
 void popupFields(KZOPPD& model, PPDXPopupControl& control, Json& out) {
@@ -210,38 +187,104 @@ Json controlJson(KZOPPD& model, PPDXControl& control) {
     return out;
 }
 
-Json controlsJson(KZOPPD& model) {
-    Json controls = Json::array();
-    // The walk keeps its own place: the constraint question's searches of the
-    // controls do not disturb it.
-    if (const PPDXControls* list = model.GetControls())
-        for (PPDXControl* control : list->Shown())
-            controls.push_back(controlJson(model, *control));
-    return controls;
+// ---- Writing one element at a time ------------------------------------------
+//
+// The text is what nlohmann's dump(2) makes of the whole object: each member or
+// element on its own line, indented two spaces per level, "[]" for an empty list.
+// Each element is dumped on its own and its lines shifted to its depth; a dumped
+// string never holds a line end, so shifting after each line end is safe.
+
+std::string indent(int depth) {
+    return std::string(static_cast<std::size_t>(depth) * 2, ' ');
 }
 
-Json shortcutsJson(KZOPPD& model) {
-    Json shortcuts = Json::array();
-    if (PPDXShortcuts* list = model.GetShortcuts()) {
-        const auto& controls = list->Controls();
-        for (auto it = controls.CBegin(); it != controls.CEnd(); ++it)
-            shortcuts.push_back(textJson((*it)->Keyword()));
+void writeAt(std::ostream& out, const Json& value, int depth) {
+    const std::string text = value.dump(2);
+    const std::string shift = indent(depth);
+    for (char c : text) {
+        out.put(c);
+        if (c == '\n')
+            out << shift;
     }
-    return shortcuts;
+}
+
+// A JSON list written element by element at depth.
+class ListWriter {
+public:
+    ListWriter(std::ostream& out, int depth) : mOut(out), mDepth(depth) {}
+    ~ListWriter() {
+        if (mFirst)
+            mOut << "[]";
+        else
+            mOut << "\n" << indent(mDepth) << "]";
+    }
+    ListWriter(const ListWriter&) = delete;
+    ListWriter& operator=(const ListWriter&) = delete;
+
+    void Add(const Json& element) {
+        mOut << (mFirst ? "[\n" : ",\n") << indent(mDepth + 1);
+        writeAt(mOut, element, mDepth + 1);
+        mFirst = false;
+    }
+
+private:
+    std::ostream& mOut;
+    int mDepth;
+    bool mFirst = true;
+};
+
+// Starts the member name of the top-level object (depth 0).
+void member(std::ostream& out, const char* name, bool first) {
+    out << (first ? "{\n" : ",\n") << indent(1) << Json(name).dump() << ": ";
 }
 
 } // namespace
 
-Json ModelJson(KZOPPD& model) {
+void WriteModelJson(KZOPPD& model, std::ostream& out) {
     const ScopedDisplayOptions everything(kDisplayEverything);
-    Json out = Json::object();
-    out["validPPD"] = model.IsValidPPD();
-    out["validPrinterName"] = model.IsValidPrinterName();
-    out["header"] = headerJson(model);
-    out["errors"] = errorsJson(model);
-    out["pages"] = pagesJson(model);
-    out["groups"] = groupsJson(model);
-    out["controls"] = controlsJson(model);
-    out["shortcuts"] = shortcutsJson(model);
-    return out;
+    member(out, "validPPD", true);
+    writeAt(out, Json(model.IsValidPPD()), 1);
+    member(out, "validPrinterName", false);
+    writeAt(out, Json(model.IsValidPrinterName()), 1);
+    member(out, "header", false);
+    writeAt(out, headerJson(model), 1);
+
+    member(out, "errors", false);
+    {
+        ListWriter errors(out, 1);
+        if (const PPDXErrors* list = model.GetErrors())
+            for (const PPDXErrorObj* error : list->All())
+                errors.Add(errorJson(*error));
+    }
+    member(out, "pages", false);
+    {
+        ListWriter pages(out, 1);
+        if (const PPDXProperties* list = model.GetProperties())
+            for (PPDXProperty* page : list->All())
+                pages.Add(pageJson(*page));
+    }
+    member(out, "groups", false);
+    {
+        ListWriter groups(out, 1);
+        if (const PPDXGroups* list = model.GetGroups())
+            for (PPDXGroup* group : list->Shown())
+                groups.Add(groupJson(*group));
+    }
+    member(out, "controls", false);
+    {
+        // The walk keeps its own place: the constraint question's searches of the
+        // controls do not disturb it.
+        ListWriter controls(out, 1);
+        if (const PPDXControls* list = model.GetControls())
+            for (PPDXControl* control : list->Shown())
+                controls.Add(controlJson(model, *control));
+    }
+    member(out, "shortcuts", false);
+    {
+        ListWriter shortcuts(out, 1);
+        if (const PPDXShortcuts* list = model.GetShortcuts())
+            for (PPDXControl* control : list->Controls())
+                shortcuts.Add(textJson(control->Keyword()));
+    }
+    out << "\n}";
 }
