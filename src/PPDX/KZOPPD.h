@@ -3,7 +3,17 @@
 // The option model of one printer: it owns every element (controls, groups,
 // roll-downs, scroll panes, property pages) and the constraint facade, and lists
 // the elements in its collections, which never own them. The display options
-// that every collection walk filters by are one process-wide value held here.
+// that every collection walk filters by are one process-wide value held here
+// (change them for a while with ScopedDisplayOptions). Start here for PPDX/: the
+// document underneath is PPDX.h, the elements and collections are in PPDObjects/.
+//
+// The class is spread over these sources:
+//   KZOPPD.cpp            construction, Build, the collections, SetupControl
+//   KZOPPDParse.cpp       Parse: the main loop, lines, translations, errors
+//   KZOPPDBlocks.cpp      the option blocks a flags line introduces
+//   KZOPPDVendorLines.cpp ranges, job notes, custom size, special options, shortcuts
+//   KZOPPDHierarchy.cpp   pages, group names, parents, orphan groups
+//   KZOPPDValues.cpp      saved values, the constraint question, added choices
 //
 // A model made from a PPD location reads the PPD at once: Parse builds the
 // controls of every option block that a vendor flags line introduces, places

@@ -5,7 +5,16 @@
 // watermark, the copies), the current printer's entry in the user's printer
 // address list, and the output of the job's PostScript data when the dialog
 // commits. The session creates it over a print session and a model, links and
-// unlinks the model, and destroys it with the dialog.
+// unlinks the model, and destroys it with the dialog. Start here for pde/: the
+// commit that ties the job data, the tickets and the data file together is
+// PDECommit.h.
+//
+// The class is spread over these sources:
+//   PDEData.cpp           construction, the printer and its address-list entry
+//   PDEDataOutput.cpp     OutPostscriptData and its steps
+//   PDEDataSettings.cpp   the settings beyond the options, copies, summary
+//   PDEDataWatermarks.cpp the watermarks in the printer's preferences
+//   WorkflowUpload.cpp    the workflow upload of a "*Halden" printer
 
 #include "platform/foundation/String.h"
 #include "platform/printing/PrintSession.h"

@@ -1,5 +1,11 @@
 #pragma once
 
+// Start here for security/: this list is what the job output calls. It sits on top
+// of the folder: it and KZOJobNote.h, JobNoteSpecialOptions.h read the model and
+// write the job ticket; below them the ciphers (JobNoteEncryption.h, DES.h,
+// AES256CBC.h, Twofish.h, SHA1.h, Base64Encoder.h), the encrypted strings and the
+// authentication token (UserAuthLib.h) know neither the model nor the job data.
+//
 // The job notes of a model on their way into the job's PostScript data: the header
 // comments about the page orientation, one document comment per known note, and each
 // note's feature block. Notes whose Encrypt flag is set go out in their protected

@@ -3,7 +3,8 @@
 // The base of every option of the printer: its kind, the control flags the PPD
 // attaches to it, its control-level PostScript, the link to the model's constraint
 // facade, and the two PostScript building blocks the control kinds share (the
-// feature block and the placeholder substitution).
+// feature block and the placeholder substitution). Start here for Controls/: each
+// kind there derives from this class and fixes its CNTL_TYPE.
 
 #include "PPDX/PPDObjects/PPDXControlFlags.h"
 #include "PPDX/PPDObjects/PPDXElement.h"

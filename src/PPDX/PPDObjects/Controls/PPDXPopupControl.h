@@ -1,7 +1,9 @@
 #pragma once
 
 // An option with a list of named values (a PickOne or PickMany UI option of the
-// PPD). Every selection is announced to the constraint facade.
+// PPD). Every selection is announced to the constraint facade. Start here for
+// Controls/: every kind here derives from PPDXControl.h, one folder up; this one
+// is the kind the panel shows most.
 
 #include "PPDX/PPDObjects/PPDXControl.h"
 #include "core/ByteString.h"
