@@ -10,9 +10,11 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <spawn.h>
 #include <string>
+#include <string_view>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -245,18 +247,30 @@ TEST(KzoppdDump, ParserDiagnosticsStayOutOfTheReport) {
 namespace {
 
 // The peak resident size, in KB, of the tool run with args (output to /dev/null).
+// Under AddressSanitizer freed memory is held back for a while, which would count
+// what the tool has let go; the child runs without that quarantine.
 long PeakResidentKB(const std::vector<std::string>& args) {
     const std::string tool = std::string(KZO_BINARY_DIR) + "/tools/kzoppd";
     std::vector<char*> argv = {const_cast<char*>(tool.c_str())};
     for (const std::string& arg : args)
         argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
+    const char* sanitizer = std::getenv("ASAN_OPTIONS");
+    std::string options = std::string("ASAN_OPTIONS=") + (sanitizer ? sanitizer : "") +
+                          (sanitizer && *sanitizer ? ":" : "") + "quarantine_size_mb=0";
+    std::vector<char*> environment;
+    for (char** variable = environ; *variable != nullptr; ++variable)
+        if (std::string_view(*variable).substr(0, 13) != "ASAN_OPTIONS=")
+            environment.push_back(*variable);
+    environment.push_back(options.data());
+    environment.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     pid_t pid = -1;
-    const int spawned = posix_spawn(&pid, tool.c_str(), &actions, nullptr, argv.data(), environ);
+    const int spawned =
+        posix_spawn(&pid, tool.c_str(), &actions, nullptr, argv.data(), environment.data());
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0)
         return -1;
