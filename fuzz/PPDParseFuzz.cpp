@@ -5,12 +5,12 @@
 
 #include "PPDX/KZOPPD.h"
 #include "PPDX/PPDObjects/Controls/PPDXPopupControl.h"
+#include "PPDX/ScopedDisplayOptions.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <unistd.h>
-#include <vector>
 
 namespace {
 
@@ -28,12 +28,9 @@ void walk(KZOPPD& model) {
     PPDXControls* controls = model.GetControls();
     if (!controls)
         return;
-    // The constraint question searches the controls, which moves their cursor:
-    // take the list first.
-    std::vector<PPDXControl*> shown;
-    for (PPDXControl* control = controls->First(); control; control = controls->Next())
-        shown.push_back(control);
-    for (PPDXControl* control : shown) {
+    // The walk keeps its own place: the constraint question's searches of the
+    // controls do not disturb it.
+    for (PPDXControl* control : controls->Shown()) {
         platform::StringRef value = control->CopyCurrentControlValueString();
         (void)value;
         std::string code = control->PostScriptData();
@@ -56,13 +53,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::fwrite(data, 1, size, file);
     std::fclose(file);
 
-    const _DISPLAY_OPTIONS_ saved = KZOPPD::Options();
     {
         KZOPPD model(path, kParseEverything);
         (void)model.IsValidPPD();
-        KZOPPD::Options(kDisplayEverything);
+        const ScopedDisplayOptions everything(kDisplayEverything);
         walk(model);
-        KZOPPD::Options(saved);
     }
     return 0;
 }

@@ -88,7 +88,7 @@ BundleRef Bundle::open(const std::string& path, std::string* error) {
         if (error) {
             *error = infoPath + ": " +
                      (readError == EINVAL ? "not a property-list dictionary"
-                                          : std::strerror(readError ? readError : EINVAL));
+                                          : fileErrorText(readError ? readError : EINVAL));
         }
         return nullptr;
     }

@@ -11,6 +11,7 @@
 #include <charconv>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <memory>
 #include <plist/plist.h>
@@ -123,6 +124,12 @@ private:
         }
         if (name != "key" && !isValue(name)) {
             return fail("unknown element <" + name + ">");
+        }
+        // The new element lies inside every value on the stack (all but the plist
+        // element): refused here, the XML reader never recurses deeper than the
+        // conversion below accepts.
+        if (mStack.size() - 1 > kPropertyListNestingLimit) {
+            return fail("nesting too deep");
         }
         ++parent.children;
         mStack.push_back(Element{name, {}, 0, true});
@@ -280,8 +287,8 @@ struct NodeDeleter {
 };
 using Node = std::unique_ptr<void, NodeDeleter>;
 
-ValueRef toValue(plist_t node, std::string& message, int depth = 0) {
-    if (depth > 512) {
+ValueRef toValue(plist_t node, std::string& message, std::size_t depth = 0) {
+    if (depth > kPropertyListNestingLimit) {
         message = "nesting too deep";
         return nullptr;
     }
@@ -363,8 +370,8 @@ ValueRef toValue(plist_t node, std::string& message, int depth = 0) {
     }
 }
 
-Node toNode(const Value& value, int depth = 0) {
-    if (depth > 512) {
+Node toNode(const Value& value, std::size_t depth = 0) {
+    if (depth > kPropertyListNestingLimit) {
         return nullptr;
     }
     switch (value.type()) {
@@ -456,15 +463,35 @@ std::optional<std::string> propertyListXml(const Value& value) {
     return text;
 }
 
-std::optional<std::string> readFileContents(const std::string& path, int* error) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
+std::optional<std::string> readFileContents(const std::string& path, int* error,
+                                            std::size_t limit) {
+    const auto failed = [error](int code) -> std::optional<std::string> {
         if (error) {
-            *error = errno;
+            *error = code;
         }
         return std::nullopt;
+    };
+    // Without O_NONBLOCK, opening a FIFO waits for a writer that may never come.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        return failed(errno);
+    }
+    struct FdCloser {
+        int fd;
+        ~FdCloser() { ::close(fd); }
+    } closer{fd};
+    struct stat info;
+    if (::fstat(fd, &info) != 0) {
+        return failed(errno);
+    }
+    if (!S_ISREG(info.st_mode)) {
+        return failed(kFileNotRegular);
+    }
+    if (static_cast<std::uintmax_t>(info.st_size) > limit) {
+        return failed(kFileTooLarge);
     }
     std::string contents;
+    contents.reserve(static_cast<std::size_t>(info.st_size));
     char buffer[65536];
     for (;;) {
         ssize_t got = ::read(fd, buffer, sizeof buffer);
@@ -472,29 +499,36 @@ std::optional<std::string> readFileContents(const std::string& path, int* error)
             continue;
         }
         if (got < 0) {
-            if (error) {
-                *error = errno;
-            }
-            ::close(fd);
-            return std::nullopt;
+            return failed(errno);
         }
         if (got == 0) {
             break;
         }
+        // A file that grows while it is read is held to the limit too.
+        if (static_cast<std::size_t>(got) > limit - contents.size()) {
+            return failed(kFileTooLarge);
+        }
         contents.append(buffer, static_cast<std::size_t>(got));
     }
-    ::close(fd);
     if (error) {
         *error = 0;
     }
     return contents;
 }
 
-int writeFileContents(const std::string& path, std::string_view bytes) {
-    return writeFileContents(path, bytes, 0666);
+std::string fileErrorText(int error) {
+    switch (error) {
+    case kFileNotRegular:
+        return "not a regular file";
+    case kFileTooLarge:
+        return "larger than any file of its kind (" + std::to_string(kPropertyListFileLimit) +
+               " bytes at most)";
+    default:
+        return std::strerror(error);
+    }
 }
 
-int writeFileContents(const std::string& path, std::string_view bytes, mode_t newFileMode) {
+int writeFileContents(const std::string& path, std::string_view bytes, unsigned newFileMode) {
     std::string temporary = path + ".XXXXXX";
     int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) {
@@ -507,7 +541,7 @@ int writeFileContents(const std::string& path, std::string_view bytes, mode_t ne
     } else {
         mode_t mask = ::umask(0);
         ::umask(mask);
-        mode = newFileMode & ~mask;
+        mode = static_cast<mode_t>(newFileMode) & ~mask;
     }
     int result = 0;
     std::size_t written = 0;
@@ -544,7 +578,7 @@ int writeFileContents(const std::string& path, std::string_view bytes, mode_t ne
 
 ValueRef readPropertyListFile(const std::string& path, int* error) {
     int readError = 0;
-    auto contents = readFileContents(path, &readError);
+    auto contents = readFileContents(path, &readError, kPropertyListFileLimit);
     ValueRef value = contents ? parsePropertyList(*contents) : nullptr;
     if (error) {
         *error = !contents ? readError : (value ? 0 : EINVAL);
@@ -552,12 +586,12 @@ ValueRef readPropertyListFile(const std::string& path, int* error) {
     return value;
 }
 
-int writePropertyListFile(const std::string& path, const Value& value) {
+int writePropertyListFile(const std::string& path, const Value& value, unsigned newFileMode) {
     auto xml = propertyListXml(value);
     if (!xml) {
         return EINVAL;
     }
-    return writeFileContents(path, *xml);
+    return writeFileContents(path, *xml, newFileMode);
 }
 
 } // namespace platform

@@ -54,7 +54,7 @@ Settings Settings::loadFile(const std::string& path) {
     if (!value) {
         settings.mLoadError =
             "settings file " + path + " cannot be read: " +
-            (error == EINVAL ? "not a well-formed property list" : std::strerror(error));
+            (error == EINVAL ? "not a well-formed property list" : fileErrorText(error));
     } else if (!dictionary) {
         settings.mLoadError = "settings file " + path + " does not hold a dictionary";
     }

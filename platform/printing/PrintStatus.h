@@ -1,13 +1,14 @@
 #pragma once
 
+#include "platform/foundation/HostStatus.h"
+
 #include <cstdint>
 
 namespace platform {
 
-// Statuses of the print system's session, printer and ticket calls. 0 is success.
+// Statuses of the print system's session, printer and ticket calls. 0 is success;
+// a bad argument (null key, null value) is kBadParameter (HostStatus.h).
 inline constexpr int32_t kPrintNoError = 0;
-// A bad argument (null key, null value).
-inline constexpr int32_t kPrintBadParameter = -50;
 // The session or ticket holds no item under the key asked.
 inline constexpr int32_t kPrintItemNotFound = -30875;
 // An item exists but is not of the kind asked for.

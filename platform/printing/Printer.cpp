@@ -14,7 +14,7 @@ int32_t Printer::copyDeviceUri(UrlRef& out) const {
 
 int32_t Printer::copyDescriptionUrl(std::string_view descriptionType, UrlRef& out) const {
     if (descriptionType != kPPDDescriptionType) {
-        return kPrintBadParameter;
+        return kBadParameter;
     }
     if (!mPpdUrl) {
         return kPrintNoPrinter;

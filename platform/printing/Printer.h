@@ -36,7 +36,7 @@ public:
     int32_t copyDeviceUri(UrlRef& out) const;
 
     // The URL of the printer's description of the given type; only the PPD
-    // (kPPDDescriptionType) is known. 0 and out set; kPrintBadParameter for
+    // (kPPDDescriptionType) is known. 0 and out set; kBadParameter for
     // another type; kPrintNoPrinter when the printer has no PPD.
     int32_t copyDescriptionUrl(std::string_view descriptionType, UrlRef& out) const;
 

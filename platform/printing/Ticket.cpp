@@ -131,7 +131,7 @@ int32_t Ticket::store(std::string_view client, std::string_view key, Item item) 
 int32_t Ticket::setValue(std::string_view client, std::string_view key, ValueRef value,
                          bool locked) {
     if (!value) {
-        return kPrintBadParameter;
+        return kBadParameter;
     }
     return store(client, key, Item{{}, locked, std::move(value), nullptr});
 }
@@ -154,7 +154,7 @@ int32_t Ticket::setInt32(std::string_view client, std::string_view key, int32_t 
 int32_t Ticket::setTicket(std::string_view client, std::string_view key, TicketRef ticket,
                           bool locked) {
     if (!ticket) {
-        return kPrintBadParameter;
+        return kBadParameter;
     }
     return store(client, key, Item{{}, locked, nullptr, std::move(ticket)});
 }
@@ -232,7 +232,7 @@ TicketRef Ticket::fromPropertyList(const Dictionary& plist) {
 }
 
 int32_t Ticket::writeToFile(const std::string& path) const {
-    return writePropertyListFile(path, *toPropertyList());
+    return writePropertyListFile(path, *toPropertyList(), kPrivateFileMode);
 }
 
 int32_t Ticket::readFromFile(const std::string& path, TicketRef& out) {

@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -60,7 +61,7 @@ public:
     int32_t getTicket(std::string_view key, TicketRef& out) const;
 
     // Item writes: store or replace the item under key for client. A null value or
-    // ticket is kPrintBadParameter; a locked item keeps its value and answers
+    // ticket is kBadParameter; a locked item keeps its value and answers
     // kPrintItemLocked. 0 when stored.
     int32_t setValue(std::string_view client, std::string_view key, ValueRef value,
                      bool locked = false);
@@ -78,6 +79,13 @@ public:
 
     // The keys of all items, in key order.
     std::vector<std::string> keys() const;
+
+    // Every item as it is now, and a way to put such a set back whole (values and
+    // nested tickets are shared, not copied): a caller that stores several items
+    // can undo them all when a later step fails.
+    using ItemSet = std::map<std::string, Item, std::less<>>;
+    ItemSet items() const { return mItems; }
+    void replaceItems(ItemSet items) { mItems = std::move(items); }
     std::size_t count() const { return mItems.size(); }
 
     // The ticket as a property-list dictionary:
@@ -89,8 +97,9 @@ public:
     // not in that form (a wrong entry anywhere rejects the whole ticket).
     static TicketRef fromPropertyList(const Dictionary& plist);
 
-    // Writes the ticket as an XML property-list file, replacing the file whole.
-    // 0, or the file status of the failed write.
+    // Writes the ticket as an XML property-list file, replacing the file whole; a
+    // new file is readable by its owner only (kPrivateFileMode), an existing one
+    // keeps its mode. 0, or the file status of the failed write.
     int32_t writeToFile(const std::string& path) const;
 
     // Reads a ticket written by writeToFile. 0 and out set; the file status when
@@ -101,7 +110,7 @@ private:
     int32_t store(std::string_view client, std::string_view key, Item item);
 
     std::string mKind;
-    std::map<std::string, Item, std::less<>> mItems;
+    ItemSet mItems;
 };
 
 } // namespace platform

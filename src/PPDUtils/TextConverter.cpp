@@ -1,7 +1,5 @@
 #include "PPDUtils/TextConverter.h"
 
-#include "PPDX/PPDX.h"
-
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -57,8 +55,6 @@ platform::TextEncoding platformEncoding(PPDTextEncoding encoding) {
 
 TextConverter::TextConverter(PPDTextEncoding inputEncoding) : mInputEncoding(inputEncoding) {}
 
-TextConverter::TextConverter(const PPDX& document) : mInputEncoding(GetPPDEncoding(document)) {}
-
 TextConverter::~TextConverter() = default;
 
 PPDTextEncoding TextConverter::LanguageStringToEncoding(const char* name) {
@@ -88,10 +84,6 @@ PPDTextEncoding TextConverter::LanguageStringToEncoding(const char* name) {
         return encoding;
     }
     return kPPDEncodingUnknown;
-}
-
-PPDTextEncoding TextConverter::GetPPDEncoding(const PPDX& document) {
-    return LanguageStringToEncoding(document.LanguageEncoding());
 }
 
 int TextConverter::DehexBufferFill(const char* text, std::string& out) {

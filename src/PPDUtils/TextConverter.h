@@ -1,7 +1,12 @@
 #pragma once
 
 // Decoding of a PPD's 8-bit translation strings into Unicode, and the way back to
-// the system's 8-bit text.
+// the system's 8-bit text. Start here for the PPD's encodings.
+//
+// The converter knows encodings, not documents: the two forms that read a
+// document's *LanguageEncoding (the constructor from a document and
+// GetPPDEncoding) are defined with the document, in PPDX/PPDX.cpp; everything
+// else is in TextConverter.cpp.
 
 #include "platform/foundation/String.h"
 #include "platform/foundation/TextEncoding.h"

@@ -3,7 +3,17 @@
 // The option model of one printer: it owns every element (controls, groups,
 // roll-downs, scroll panes, property pages) and the constraint facade, and lists
 // the elements in its collections, which never own them. The display options
-// that every collection walk filters by are one process-wide value held here.
+// that every collection walk filters by are one process-wide value held here
+// (change them for a while with ScopedDisplayOptions). Start here for PPDX/: the
+// document underneath is PPDX.h, the elements and collections are in PPDObjects/.
+//
+// The class is spread over these sources:
+//   KZOPPD.cpp            construction, Build, the collections, SetupControl
+//   KZOPPDParse.cpp       Parse: the main loop, lines, translations, errors
+//   KZOPPDBlocks.cpp      the option blocks a flags line introduces
+//   KZOPPDVendorLines.cpp ranges, job notes, custom size, special options, shortcuts
+//   KZOPPDHierarchy.cpp   pages, group names, parents, orphan groups
+//   KZOPPDValues.cpp      saved values, the constraint question, added choices
 //
 // A model made from a PPD location reads the PPD at once: Parse builds the
 // controls of every option block that a vendor flags line introduces, places
@@ -77,8 +87,8 @@ public:
 
     // Makes the constraint facade and the empty page, group, control and shortcut
     // collections, replacing any there were. When the document has a file it is
-    // then parsed, and the errors 25 (no property page), 26 (no group) and 27 (no
-    // control) are appended as they apply.
+    // then parsed, and the errors kPPDXErrNoPropertyPage, kPPDXErrNoGroup and
+    // kPPDXErrNoControl are appended as they apply.
     void Build();
 
     // Reads the PPD line by line into the model (see KZOPPDParse.cpp).
@@ -90,12 +100,17 @@ public:
 
     _PARSE_OPTIONS_ ParseOptions() const { return mParseOptions; }
 
-    // The owned parts; null on a model whose collections were never built.
+    // The owned parts; null on a model whose collections were never built. A const
+    // model hands out const collections, whose walks and lookups move no cursor.
     PPDXControls* GetControls() { return mControls.get(); }
     PPDXGroups* GetGroups() { return mGroups.get(); }
     PPDXProperties* GetProperties() { return mProperties.get(); }
     PPDXShortcuts* GetShortcuts() { return mShortcuts.get(); }
     UIConstraints* GetUIConstraints() { return mConstraints.get(); }
+    const PPDXControls* GetControls() const { return mControls.get(); }
+    const PPDXGroups* GetGroups() const { return mGroups.get(); }
+    const PPDXProperties* GetProperties() const { return mProperties.get(); }
+    const PPDXShortcuts* GetShortcuts() const { return mShortcuts.get(); }
 
     // Takes element into the model's ownership and answers it; the model destroys
     // it, once, when the model is destroyed, however many collections list it.
@@ -131,7 +146,7 @@ public:
     // Places control and takes it into the model: into group when that is a
     // roll-down (without a group, into the installable-options roll-down while
     // its group is open), else it stays without a parent and, with
-    // reportOrphans, the error 29 is appended when a group was given or orphans
+    // reportOrphans, kPPDXErrOutsideRollDown is appended when a group was given or orphans
     // are parsed. The control always joins the model's controls.
     void SetupControl(PPDXGroup* group, std::unique_ptr<PPDXControl> control, bool reportOrphans);
 
@@ -183,7 +198,8 @@ public:
     // Vendor option lines (KZOPPDVendorLines.cpp).
 
     // Looks up the shortcut lines' keywords among the shown controls and makes
-    // the shortcut list of those found; a keyword that finds none is the error 19.
+    // the shortcut list of those found; a keyword that finds none is the error
+    // kPPDXErrShortcut.
     void ResolveShortcuts();
 
 private:

@@ -9,26 +9,14 @@
 #include "storage/FileLocation.h"
 #include "storage/PPDFile.h"
 
-#include <vector>
-
-namespace {
-
-// The controls shown under the current display options, taken before any of
-// them is changed, so that a change cannot disturb the walk.
-std::vector<PPDXControl*> shownControls(PPDXControls* controls) {
-    std::vector<PPDXControl*> shown;
-    if (!controls)
-        return shown;
-    for (PPDXControl* control = controls->First(); control; control = controls->Next())
-        shown.push_back(control);
-    return shown;
-}
-
-} // namespace
+// The walks below keep their own place in the controls: a value that a control
+// takes (a choice announcing its selection) cannot disturb them.
 
 platform::MutableDictionaryRef KZOPPD::CopyAllValues() {
     platform::MutableDictionaryRef values = platform::MutableDictionary::create();
-    for (PPDXControl* control : shownControls(mControls.get())) {
+    if (!mControls)
+        return values;
+    for (PPDXControl* control : mControls->Shown()) {
         if (!control->Keyword())
             continue;
         platform::StringRef value = control->CopyPresetValueString();
@@ -39,9 +27,9 @@ platform::MutableDictionaryRef KZOPPD::CopyAllValues() {
 }
 
 void KZOPPD::SetAllValues(const platform::Dictionary* values) {
-    if (!values)
+    if (!values || !mControls)
         return;
-    for (PPDXControl* control : shownControls(mControls.get())) {
+    for (PPDXControl* control : mControls->Shown()) {
         if (!control->Keyword() || control->IsInstallableOption())
             continue;
         if (auto value = values->get<platform::String>(control->Keyword()))

@@ -109,3 +109,12 @@ std::unique_ptr<PPDXErrorObj> PPDX::TestPPDFile(PPDStream& stream, const std::st
     }
     return std::make_unique<PPDXErrorObj>(kPPDXErrHeader, true);
 }
+
+// The text converter's forms that read a document (declared in TextConverter.h):
+// defined here, above the converter, which knows encodings only.
+
+TextConverter::TextConverter(const PPDX& document) : TextConverter(GetPPDEncoding(document)) {}
+
+PPDTextEncoding TextConverter::GetPPDEncoding(const PPDX& document) {
+    return LanguageStringToEncoding(document.LanguageEncoding());
+}

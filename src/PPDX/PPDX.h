@@ -2,7 +2,14 @@
 
 // The root of a parsed PPD document: the PPD file, the values of the header
 // keywords, the parse errors and the text converter of the translations, with the
-// lexical operations every line of the parse is read with.
+// lexical operations every line of the parse is read with. The option model built
+// on it is KZOPPD.h.
+//
+// The class is spread over these sources:
+//   PPDX.cpp          construction, header keywords, the header test, the text
+//                     converter's forms that read a document
+//   PPDXLexical.cpp   tokens, quoted values, PostScript values
+//   PPDXNameCheck.cpp the *PCFileName test against the accepted names
 
 #include "PPDUtils/TextConverter.h"
 #include "PPDX/PPDXErrorObj.h"
@@ -109,7 +116,7 @@ public:
 protected:
     // The header test run on the first token of the file: the token must be
     // "*PPD-Adobe" and its quoted value "4.3". Success makes the document valid;
-    // failure answers the fatal error 28.
+    // failure answers the fatal error kPPDXErrHeader.
     std::unique_ptr<PPDXErrorObj> TestPPDFile(PPDStream& stream, const std::string& firstToken);
 
     // Makes the error list and the file, and checks the file name against the

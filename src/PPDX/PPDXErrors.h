@@ -5,6 +5,7 @@
 #include "PPDX/PPDXErrorObj.h"
 
 #include <cstddef>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -32,6 +33,48 @@ public:
     // The error at index (from 0), or null beyond the last; does not move the
     // cursor.
     const PPDXErrorObj* At(int index) const;
+
+    // Every error in order, without the cursor:
+    //   for (const PPDXErrorObj* error : errors.All())
+    class Walk {
+    public:
+        class Iterator {
+        public:
+            using iterator_category = std::forward_iterator_tag;
+            using value_type = const PPDXErrorObj*;
+            using difference_type = std::ptrdiff_t;
+            using pointer = const PPDXErrorObj**;
+            using reference = const PPDXErrorObj*;
+
+            Iterator() = default;
+            explicit Iterator(std::vector<std::unique_ptr<PPDXErrorObj>>::const_iterator at)
+                : mAt(at) {}
+            const PPDXErrorObj* operator*() const { return mAt->get(); }
+            Iterator& operator++() {
+                ++mAt;
+                return *this;
+            }
+            Iterator operator++(int) {
+                Iterator before = *this;
+                ++mAt;
+                return before;
+            }
+            bool operator==(const Iterator& other) const { return mAt == other.mAt; }
+            bool operator!=(const Iterator& other) const { return mAt != other.mAt; }
+
+        private:
+            std::vector<std::unique_ptr<PPDXErrorObj>>::const_iterator mAt;
+        };
+
+        explicit Walk(const std::vector<std::unique_ptr<PPDXErrorObj>>& errors)
+            : mErrors(&errors) {}
+        Iterator begin() const { return Iterator(mErrors->begin()); }
+        Iterator end() const { return Iterator(mErrors->end()); }
+
+    private:
+        const std::vector<std::unique_ptr<PPDXErrorObj>>* mErrors;
+    };
+    Walk All() const { return Walk(mErrors); }
 
 private:
     std::vector<std::unique_ptr<PPDXErrorObj>> mErrors;

@@ -4,14 +4,15 @@
 #include "platform/foundation/String.h"
 
 ScopedPrintSizeAsPageSize::ScopedPrintSizeAsPageSize(KZOPPD& model) {
-    PPDXControls* controls = model.GetControls();
+    // Looked up without the controls' cursor, so a caller's First/Next walk survives
+    // the constraint question.
+    const PPDXControls* controls = model.GetControls();
     if (!controls)
         return;
-    auto* printSize =
-        dynamic_cast<PPDXPopupControl*>(controls->Find(kPrintSizeKeyword, nullptr, true));
+    auto* printSize = dynamic_cast<PPDXPopupControl*>(controls->Lookup(kPrintSizeKeyword));
     if (!printSize || !printSize->IsKeywordSelected(kSameAsPageSize))
         return;
-    PPDXControl* pageSize = controls->Find(kPageSizeKeyword, nullptr, true);
+    PPDXControl* pageSize = controls->Lookup(kPageSizeKeyword);
     if (!pageSize)
         return;
     platform::StringRef size = pageSize->CopyCurrentControlValueString();

@@ -21,6 +21,10 @@ struct SpecialConstraint {
     bool requiresFlag;
 };
 
+// Start here for constraints/: the stores this facade is made of are KVCache.h
+// (the current selections), KeyForest.h and ConstraintForest.h (the constraints by
+// key); the test is ConstraintsEngine.h.
+//
 // UIConstraints: the one object through which the model deals with option
 // constraints. Keys (with their asterisk) and options are interned into ids in
 // one string table; a constraint (key1, option1) -> (key2, option2) means that

@@ -11,7 +11,9 @@ using StringRef = std::shared_ptr<const String>;
 } // namespace platform
 
 // An owned, NUL-terminated 8-bit string. A string may have no buffer at all;
-// wherever text is read or compared it then reads as "".
+// wherever text is read or compared it then reads as "". Start here for core/:
+// the model's text is CString; its lists are PointerList.h, its intern table
+// CStringSoup.h, its error value CError.h.
 //
 // Short texts (most PPD keywords) are held inside the object, so the buffer
 // moves with it: a pointer taken from a string is valid only while that string

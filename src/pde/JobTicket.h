@@ -7,17 +7,18 @@
 #include "platform/foundation/Dictionary.h"
 #include "platform/foundation/String.h"
 #include "platform/printing/PrintSession.h"
+#include "platform/printing/PrintStatus.h"
 #include "platform/printing/Ticket.h"
 
 #include <cstdint>
 #include <string_view>
 
 // The session holds no item (or a zero value) under the key asked.
-inline constexpr int32_t kJobTicketNoSessionItem = -30875;
+inline constexpr int32_t kJobTicketNoSessionItem = platform::kPrintItemNotFound;
 // The session item is not a number.
-inline constexpr int32_t kJobTicketWrongSessionItem = -30889;
+inline constexpr int32_t kJobTicketWrongSessionItem = platform::kPrintWrongItemType;
 // The wrapper has no ticket.
-inline constexpr int32_t kJobTicketNoTicket = -30891;
+inline constexpr int32_t kJobTicketNoTicket = platform::kPrintNoTicket;
 
 // Session data keys of the three tickets.
 inline constexpr std::string_view kPMPrintSettingsTicket = "PMPrintSettingsTicket";

@@ -107,7 +107,7 @@ int32_t KZOJobTicket::GetCopies() {
 int32_t KZOJobTicket::SavePPDForAllKeys(KZOPPD* model,
                                         const platform::StringRef& clientIdentifier) {
     if (!model || !clientIdentifier || !mPrintSettings) {
-        mLastStatus = kBadParameter;
+        mLastStatus = platform::kBadParameter;
         return mLastStatus;
     }
     platform::DictionaryRef values = model->CopyAllValues();
@@ -121,7 +121,7 @@ int32_t KZOJobTicket::RestorePPDForAllKeys(KZOPPD* model,
                                            const platform::StringRef& /*bundleIdentifier*/,
                                            const platform::StringRef& clientIdentifier) {
     if (!clientIdentifier || !mPrintSettings) {
-        mLastStatus = kBadParameter;
+        mLastStatus = platform::kBadParameter;
         return mLastStatus;
     }
     platform::DictionaryRef values;
@@ -130,7 +130,7 @@ int32_t KZOJobTicket::RestorePPDForAllKeys(KZOPPD* model,
         return mLastStatus;
     }
     if (!model) {
-        return kBadParameter;
+        return platform::kBadParameter;
     }
     model->SetAllValues(values.get());
     return 0;
@@ -193,7 +193,8 @@ bool KZOJobTicket::Save(const platform::StringRef& clientIdentifier) {
         mLastStatus = kCannotMake;
         return false;
     }
-    mLastStatus = WriteNewPrivateFile(url->path(), *xml);
+    // The host's code for the failure (a full disk, a folder that refuses us).
+    mLastStatus = platform::statusOfErrno(WriteNewPrivateFile(url->path(), *xml));
     if (mLastStatus != 0) {
         return false;
     }

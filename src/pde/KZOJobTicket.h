@@ -8,6 +8,7 @@
 #include "pde/PostScriptInjectionSite.h"
 
 #include "platform/foundation/Array.h"
+#include "platform/foundation/HostStatus.h"
 #include "platform/foundation/String.h"
 
 #include <cstddef>
@@ -21,10 +22,9 @@ class PPDXControl;
 class KZOJobTicket : public JobTicket {
 public:
     // Status when a list, number, byte block, XML form, file name or URL cannot
-    // be made, and of an Add to an object that has no list.
-    static constexpr int32_t kCannotMake = -108;
-    // A missing model or client identifier.
-    static constexpr int32_t kBadParameter = -50;
+    // be made, and of an Add to an object that has no list. (A missing model or
+    // client identifier is platform::kBadParameter.)
+    static constexpr int32_t kCannotMake = platform::kOutOfMemory;
     // PostScript of up to this many bytes is gathered in a buffer on the stack.
     static constexpr std::size_t kLocalPostScriptBuffer = 1024;
     // The first part of every PostScript data file's path; a new UUID follows.
@@ -56,8 +56,8 @@ public:
 
     // Stores the model's values (a dictionary from option keyword to saved-value
     // string) in the print settings, under clientIdentifier as both client and key.
-    // Answers the status of the store, also kept as the last status; -50 without a
-    // model or client identifier.
+    // Answers the status of the store, also kept as the last status;
+    // platform::kBadParameter without a model or client identifier.
     int32_t SavePPDForAllKeys(KZOPPD* model, const platform::StringRef& clientIdentifier);
 
     // Gives the model the values saved under clientIdentifier. Answers, and keeps
@@ -69,7 +69,8 @@ public:
     // Writes the pair list to a new PostScript data file and stores its path in
     // the print settings under the data key for clientIdentifier. Answers true
     // without writing anything when this object added no pair. A failed save
-    // leaves the ticket's previous data item as it was.
+    // leaves the ticket's previous data item as it was; a failed write keeps the
+    // host's code for it (platform::statusOfErrno) as the last status.
     bool Save(const platform::StringRef& clientIdentifier);
 
     bool IsUnsaved() const { return mUnsaved; }

@@ -17,5 +17,8 @@ class PDEData;
 // A failed PostScript output answers its status and writes nothing else.
 // Otherwise answers the status of saving the settings, or, when that succeeded
 // but the data file could not be written or recorded, the job ticket's status
-// (-108 when it has none): a job whose data is lost is not a committed job.
+// (KZOJobTicket::kCannotMake when it has none): a job whose data is lost is not a
+// committed job. When the data file could not be written or recorded, the print
+// settings are put back as they were before the commit, values and settings
+// included, so that they never pair new choices with an old data file.
 int32_t CommitJob(PDEData& jobData, KZOJobTicket& jobTicket, const platform::StringRef& client);

@@ -5,7 +5,16 @@
 // watermark, the copies), the current printer's entry in the user's printer
 // address list, and the output of the job's PostScript data when the dialog
 // commits. The session creates it over a print session and a model, links and
-// unlinks the model, and destroys it with the dialog.
+// unlinks the model, and destroys it with the dialog. Start here for pde/: the
+// commit that ties the job data, the tickets and the data file together is
+// PDECommit.h.
+//
+// The class is spread over these sources:
+//   PDEData.cpp           construction, the printer and its address-list entry
+//   PDEDataOutput.cpp     OutPostscriptData and its steps
+//   PDEDataSettings.cpp   the settings beyond the options, copies, summary
+//   PDEDataWatermarks.cpp the watermarks in the printer's preferences
+//   WorkflowUpload.cpp    the workflow upload of a "*Halden" printer
 
 #include "platform/foundation/String.h"
 #include "platform/printing/PrintSession.h"
@@ -60,9 +69,10 @@ public:
     // Adds the job's PostScript data to jobTicket: the options the host must not
     // emit, the feature code of the options, the MM pairs, the job notes, the
     // selected watermark, the colour profiles, the scale, the paper-catalog pairs,
-    // the print size and the mailbox. Answers 0; -50 with nothing added when the
-    // job ticket is not valid; -43 when a job note that must go out protected
-    // cannot be, for want of key material (the job must not go out without it).
+    // the print size and the mailbox. Answers 0; platform::kBadParameter with nothing
+    // added when the job ticket is not valid; KZOJobNoteList::kNoKeyMaterial when a
+    // job note that must go out protected cannot be, for want of key material (the
+    // job must not go out without it).
     int32_t OutPostscriptData(KZOJobTicket& jobTicket);
 
     // Adds, at the suppression site, the keyword of every control the model's

@@ -12,6 +12,7 @@
 #include "core/CStringUtils.h"
 #include "security/KZOJobNoteList.h"
 
+#include "platform/foundation/HostStatus.h"
 #include "platform/foundation/TextEncoding.h"
 
 #include <cstdarg>
@@ -130,7 +131,7 @@ void PDEData::SuppressApplePostscript(KZOJobTicket& jobTicket) {
 
 int32_t PDEData::OutPostscriptData(KZOJobTicket& jobTicket) {
     if (!jobTicket.IsValid())
-        return -50;
+        return platform::kBadParameter;
 
     SuppressApplePostscript(jobTicket);
 

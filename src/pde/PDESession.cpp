@@ -8,7 +8,7 @@ int32_t MyGetTicket(const platform::PrintSession* session, std::string_view key,
                     platform::TicketRef& out) {
     out = nullptr;
     if (session == nullptr)
-        return platform::kPrintBadParameter;
+        return platform::kBadParameter;
     platform::ValueRef value;
     const int32_t status = session->getData(key, value);
     if (status != 0)

@@ -4,13 +4,14 @@
 
 #include "platform/foundation/String.h"
 #include "platform/printing/PrintSession.h"
+#include "platform/printing/PrintStatus.h"
 #include "platform/printing/Ticket.h"
 
 #include <cstdint>
 #include <string_view>
 
 // The session item under key is not a number standing for a ticket.
-inline constexpr int32_t kPDEWrongSessionItem = -30889;
+inline constexpr int32_t kPDEWrongSessionItem = platform::kPrintWrongItemType;
 
 // The ticket filed in the session under key. out = null first; the session's
 // status when it holds no item; kPDEWrongSessionItem when the item is not a

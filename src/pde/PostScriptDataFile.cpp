@@ -12,9 +12,9 @@ bool ReadPostScriptDataFile(const std::string& path, std::vector<PostScriptDataB
                             std::string& error) {
     blocks.clear();
     int readError = 0;
-    auto contents = platform::readFileContents(path, &readError);
+    auto contents = platform::readFileContents(path, &readError, platform::kPropertyListFileLimit);
     if (!contents) {
-        error = "cannot read " + path + ": " + std::strerror(readError);
+        error = "cannot read " + path + ": " + platform::fileErrorText(readError);
         return false;
     }
     std::string parseMessage;

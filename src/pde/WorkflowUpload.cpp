@@ -10,6 +10,7 @@
 #include "pde/WorkflowClientLibrary.h"
 
 #include "PPDX/KZOPPD.h"
+#include "PPDX/ScopedDisplayOptions.h"
 
 #include "platform/foundation/Settings.h"
 
@@ -44,20 +45,6 @@ public:
 
 private:
     std::optional<std::string>& mText;
-};
-
-// Shows every element of the model while it lives. The upload's options are
-// mostly hidden special options of the PPD, which the walks of the panel's
-// display options leave out; the previous options come back at the end.
-class ShowEveryControl {
-public:
-    ShowEveryControl() : mPrevious(KZOPPD::Options()) { KZOPPD::Options(kDisplayEverything); }
-    ~ShowEveryControl() { KZOPPD::Options(mPrevious); }
-    ShowEveryControl(const ShowEveryControl&) = delete;
-    ShowEveryControl& operator=(const ShowEveryControl&) = delete;
-
-private:
-    _DISPLAY_OPTIONS_ mPrevious;
 };
 
 // The current value of the option keyword as UTF-8; nullopt when the model has
@@ -110,7 +97,9 @@ int32_t PDEData::UploadMervaneXMLFiles(int32_t mode) {
     if (!library.HasEntryPoints() || mModel == nullptr || mModel->GetControls() == nullptr)
         return library.Unload();
     PPDXControls& controls = *mModel->GetControls();
-    const ShowEveryControl showEveryControl;
+    // The upload's options are mostly hidden special options of the PPD, which the
+    // walks of the panel's display options leave out.
+    const ScopedDisplayOptions everything(kDisplayEverything);
 
     const auto address = readOption(controls, "*KZIP", kCredentialLimit);
     const auto user = readOption(controls, "*KZUserName", kCredentialLimit);

@@ -36,6 +36,10 @@ std::size_t JobNoteKeySliceOffset(KZOPPD* model) {
     return 0;
 }
 
+JobNoteCipherChoice JobNoteCipherOf(KZOPPD* model) {
+    return JobNoteCipherChoice{JobNoteUsesAES(model), JobNoteKeySliceOffset(model)};
+}
+
 bool JobNoteAuthenticatesWithLDAP(KZOPPD* model) {
     return specialValueIs(model, kKZOAuthenticateWithLDAP, "True");
 }

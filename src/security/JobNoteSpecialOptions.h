@@ -4,6 +4,8 @@
 // cipher, the slice of the job-note key table, and the two forms of user
 // authentication. Each answers the default when the model or the option is missing.
 
+#include "security/JobNoteEncryption.h"
+
 #include <cstddef>
 
 class KZOPPD;
@@ -19,6 +21,10 @@ bool JobNoteUsesAES(KZOPPD* model);
 // The first byte of the key slice in the job-note key table: 8, 16 or 24 when
 // "*UseSpecialKey" is "2", "3" or "4", else 0.
 std::size_t JobNoteKeySliceOffset(KZOPPD* model);
+
+// The cipher and key slice of the model's job notes: JobNoteUsesAES and
+// JobNoteKeySliceOffset together.
+JobNoteCipherChoice JobNoteCipherOf(KZOPPD* model);
 
 // True when "*KZOAuthenticateWithLDAP" is "True": the user name note takes part in
 // user authentication.

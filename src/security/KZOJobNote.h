@@ -1,9 +1,11 @@
 #pragma once
 
 // One job note of the job output: a list element over the model's PPDXJobNote, with
-// the note's place in the keyword map and its protected form.
+// the note's place in the keyword map and its protected form. The cipher itself is
+// JobNoteEncryption.h; this element chooses it from the model's special options.
 
 #include "core/PtrLinkList.h"
+#include "security/JobNoteEncryption.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -16,17 +18,14 @@ class PPDXJobNote;
 // the choice of cipher and key slice reads its special options.
 extern KZOPPD* gJobNoteModel;
 
-// Appends each of the length bytes to out as two upper-case hexadecimal digits.
-void encrypt_note_helper(const uint8_t* bytes, std::size_t length, std::string& out);
-
 class KZOJobNote : public LinkElement_Dual {
 public:
     // The most hexadecimal characters the protected form holds.
-    static constexpr std::size_t kProtectedFormLimit = 255;
+    static constexpr std::size_t kProtectedFormLimit = kJobNoteProtectedFormLimit;
     // The longest texts whose whole ciphertext fits the protected form; longer texts
     // are cut to this many bytes before they are encrypted.
-    static constexpr std::size_t kDESTextLimit = 119;
-    static constexpr std::size_t kAESTextLimit = 110;
+    static constexpr std::size_t kDESTextLimit = kJobNoteDESTextLimit;
+    static constexpr std::size_t kAESTextLimit = kJobNoteAESTextLimit;
 
     // note belongs to the model and outlives this element.
     explicit KZOJobNote(PPDXJobNote* note) : mJobNote(note) {}
@@ -43,12 +42,11 @@ public:
     // copied into it.
     int32_t getUserData(char* buffer) const;
 
-    // Writes into out the protected form of text: the text encrypted with the slice of
-    // the job-note key table that "*UseSpecialKey" of gJobNoteModel chooses, with
-    // AES-256-CBC and the job-note IV when "*UseSpecialAlgorithm" is "2", else with DES
-    // (PKCS #5 padding, each 8-byte block on its own), as upper-case hexadecimal text of
-    // at most kProtectedFormLimit characters. False, with out empty, when the key
-    // material is not configured (the missing setting is reported by name).
+    // Writes into out the protected form of text (EncryptJobNoteText) with the cipher
+    // and key slice that the special options of gJobNoteModel choose
+    // (JobNoteCipherOf): AES-256-CBC when "*UseSpecialAlgorithm" is "2", else DES;
+    // the slice "*UseSpecialKey" names. False, with out empty, when the key material
+    // is not configured (the missing setting is reported by name).
     bool encryptNote(const char* text, std::string& out) const;
 
 private:

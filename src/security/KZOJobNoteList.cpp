@@ -88,8 +88,7 @@ bool addText(KZOJobTicket& ticket, PostScriptInjectionSite site, std::string_vie
 } // namespace
 
 KZOJobNoteList::KZOJobNoteList(KZOPPD* model, bool setNotesOn)
-    : mModel(model), mPreviousModel(gJobNoteModel) {
-    gJobNoteModel = model;
+    : mModel(model), mJobNoteModel(model) {
     PPDXControls* controls = model != nullptr ? model->GetControls() : nullptr;
     if (controls == nullptr)
         return;
@@ -106,10 +105,7 @@ KZOJobNoteList::KZOJobNoteList(KZOPPD* model, bool setNotesOn)
     }
 }
 
-KZOJobNoteList::~KZOJobNoteList() {
-    if (gJobNoteModel == mModel)
-        gJobNoteModel = mPreviousModel;
-}
+KZOJobNoteList::~KZOJobNoteList() = default;
 
 int32_t KZOJobNoteList::AddHeaderComments(KZOJobTicket& ticket, platform::PrintSession* session,
                                           bool& refused) {
@@ -154,8 +150,9 @@ int32_t KZOJobNoteList::AddHeaderComments(KZOJobTicket& ticket, platform::PrintS
 
 int32_t KZOJobNoteList::outInjectionData(KZOJobTicket* ticket, platform::PrintSession* session) {
     if (ticket == nullptr || !ticket->IsValid())
-        return kBadTicket;
-    gJobNoteModel = mModel;
+        return platform::kBadParameter;
+    // The list's model, whatever was set since the list was made.
+    const ScopedJobNoteModel output(mModel);
 
     bool refused = false;
     const int32_t readStatus = AddHeaderComments(*ticket, session, refused);

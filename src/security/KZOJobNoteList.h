@@ -1,5 +1,11 @@
 #pragma once
 
+// Start here for security/: this list is what the job output calls. It sits on top
+// of the folder: it and KZOJobNote.h, JobNoteSpecialOptions.h read the model and
+// write the job ticket; below them the ciphers (JobNoteEncryption.h, DES.h,
+// AES256CBC.h, Twofish.h, SHA1.h, Base64Encoder.h), the encrypted strings and the
+// authentication token (UserAuthLib.h) know neither the model nor the job data.
+//
 // The job notes of a model on their way into the job's PostScript data: the header
 // comments about the page orientation, one document comment per known note, and each
 // note's feature block. Notes whose Encrypt flag is set go out in their protected
@@ -7,7 +13,9 @@
 // token. A note's text or a password is never written to a log or a message.
 
 #include "core/PtrLinkList.h"
+#include "platform/foundation/HostStatus.h"
 #include "security/KZOJobNote.h"
+#include "security/ScopedJobNoteModel.h"
 
 #include <cstdint>
 #include <string_view>
@@ -21,10 +29,12 @@ class PrintSession;
 
 class KZOJobNoteList : public PtrLinkList {
 public:
-    // Statuses of outInjectionData besides 0 and those of the ticket reads.
-    static constexpr int32_t kBadTicket = -50;     // no ticket, or one that is not valid
-    static constexpr int32_t kNoMemory = -108;     // a feature-block buffer cannot be had
-    static constexpr int32_t kNoKeyMaterial = -43; // the job-note key is not configured
+    // Statuses of outInjectionData besides 0, those of the ticket reads and
+    // platform::kBadParameter (no ticket, or one that is not valid).
+    // A feature-block buffer cannot be had.
+    static constexpr int32_t kNoMemory = platform::kOutOfMemory;
+    // The job-note key is not configured.
+    static constexpr int32_t kNoKeyMaterial = platform::kFileNotFound;
 
     // The ticket items the header comments are made from.
     static constexpr std::string_view kOrientationKey = "com.apple.print.PageFormat.PMOrientation";
@@ -45,15 +55,17 @@ public:
     KZOJobNoteList(KZOPPD* model, bool setNotesOn);
     ~KZOJobNoteList() override;
 
-    // Adds to ticket, in this order: the header comments at site 504 (from the page
-    // format of session and the print settings), then for each note its document
-    // comment at site 30 and its feature block at site 81.
+    // Adds to ticket, in this order: the header comments at kPSSiteHeaderComments
+    // (from the page format of session and the print settings), then for each note
+    // its document comment at kPSSiteJobNote and its feature block at
+    // kPSSiteFeatureCode.
     //
-    // Answers 0; kBadTicket, with nothing added, for a missing or invalid ticket; the
-    // ticket's status when it refuses an addition (the walk ends there); kNoMemory when a
-    // feature block cannot be made (the walk ends there); otherwise, once every note is
-    // written, kNoKeyMaterial when a note to be protected had to be left out because the
-    // key material is missing, or the status of a ticket read that failed (its header
+    // Answers 0; platform::kBadParameter, with nothing added, for a missing or
+    // invalid ticket; the ticket's status when it refuses an addition (the walk ends
+    // there); kNoMemory when a feature block cannot be made (the walk ends there);
+    // otherwise, once every note is written, kNoKeyMaterial when a note to be
+    // protected had to be left out because the key material is missing, or the
+    // status of a ticket read that failed (its header
     // comments are then left out).
     int32_t outInjectionData(KZOJobTicket* ticket, platform::PrintSession* session);
 
@@ -64,11 +76,12 @@ public:
     KZOPPD* GetModel() const { return mModel; }
 
 private:
-    // Adds the site-504 comments; answers the status of a failed ticket read (0 when all
-    // reads succeeded) and sets refused when the ticket refused an addition.
+    // Adds the kPSSiteHeaderComments comments; answers the status of a failed ticket read (0 when
+    // all reads succeeded) and sets refused when the ticket refused an addition.
     int32_t AddHeaderComments(KZOJobTicket& ticket, platform::PrintSession* session, bool& refused);
 
     KZOPPD* mModel;
-    KZOPPD* mPreviousModel;
+    // gJobNoteModel for the life of the list.
+    ScopedJobNoteModel mJobNoteModel;
     int32_t mPageOrientation = 0;
 };

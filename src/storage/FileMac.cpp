@@ -1,5 +1,7 @@
 #include "storage/FileMac.h"
 
+#include "platform/foundation/PropertyList.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -68,7 +70,7 @@ bool FileMac::exists() const {
 
 int16_t FileMac::openDataFork(int8_t permission) {
     if (!mLocationSet) {
-        mStatus = kBadParameter;
+        mStatus = platform::kBadParameter;
         return mStatus;
     }
     if (mDataForkOpen) {
@@ -83,9 +85,24 @@ int16_t FileMac::openDataFork(int8_t permission) {
             return mStatus;
         }
     } else {
-        int fd = ::open(mLocation.Path().c_str(), flags | O_CLOEXEC);
+        // Without O_NONBLOCK, opening a FIFO waits for its other end, for ever if
+        // none comes; only a regular file has a data stream to read.
+        int fd = ::open(mLocation.Path().c_str(), flags | O_CLOEXEC | O_NONBLOCK);
         if (fd < 0) {
             mStatus = errnoStatus();
+            return mStatus;
+        }
+        struct stat info;
+        int16_t refused = 0;
+        if (::fstat(fd, &info) != 0)
+            refused = errnoStatus();
+        else if (!S_ISREG(info.st_mode))
+            refused = static_cast<int16_t>(platform::kFileNotRegular);
+        else if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
+            refused = errnoStatus();
+        if (refused != 0) {
+            ::close(fd);
+            mStatus = refused;
             return mStatus;
         }
         ReleaseFile();
@@ -111,7 +128,7 @@ int16_t FileMac::closeDataFork() {
 
 int16_t FileMac::createDataFork() {
     if (!mLocationSet) {
-        mStatus = kBadParameter;
+        mStatus = platform::kBadParameter;
         return mStatus;
     }
     int fd = ::open(mLocation.Path().c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,

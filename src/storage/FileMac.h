@@ -3,12 +3,14 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/foundation/HostStatus.h"
 #include "storage/FileLocation.h"
 
 // A handle on one file with an explicitly opened data stream: open, read,
 // write, size, close. Statuses: 0, kNotOpen for an operation on a stream that
-// is not open, kEndOfFile for a read that reached the end of the file, -50
-// for a handle without a location, otherwise the errno of the failed call.
+// is not open, kEndOfFile for a read that reached the end of the file,
+// platform::kBadParameter for a handle without a location, otherwise the errno of
+// the failed call.
 //
 // The handle holds on to the file it opened first: closing the data stream
 // keeps that file, and opening again (with the same access) reads it from the
@@ -17,9 +19,8 @@
 // file. The destructor lets it go.
 class FileMac {
 public:
-    static constexpr int16_t kNotOpen = -38;
-    static constexpr int16_t kEndOfFile = -39;
-    static constexpr int16_t kBadParameter = -50;
+    static constexpr int16_t kNotOpen = platform::kFileNotOpen;
+    static constexpr int16_t kEndOfFile = platform::kEndOfFile;
 
     // Permissions for openDataFork.
     static constexpr int8_t kCurrentPermission = 0;
@@ -47,7 +48,9 @@ public:
     // True when the file's information can be read at its location.
     virtual bool exists() const;
 
-    // Opens the data stream at its start; answers and keeps the status.
+    // Opens the data stream at its start; answers and keeps the status:
+    // platform::kFileNotRegular, at once, for a location that is not a regular file
+    // (a folder, a FIFO, a device).
     virtual int16_t openDataFork(int8_t permission);
     // Not open: kNotOpen. Otherwise closes the stream and answers 0.
     virtual int16_t closeDataFork();

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Boolean.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -56,6 +57,44 @@ void KZOCalvexPrinterPList::RemoveElements(std::size_t index, std::size_t count)
     }
 }
 
+std::size_t KZOCalvexPrinterPList::EndMarkerFrom(std::size_t from) const {
+    const auto end = makeString(kDataEnd);
+    const std::size_t count = mWorkingArray->count();
+    for (std::size_t i = from; i < count; ++i) {
+        platform::StringRef element = StringAt(i);
+        if (element && element->equals(*end)) {
+            return i;
+        }
+    }
+    return count;
+}
+
+std::size_t KZOCalvexPrinterPList::RecordEnd(std::size_t start) const {
+    const std::size_t count = mWorkingArray->count();
+    const platform::StringRef version = StringAt(start + kVersionOffset);
+    std::size_t fieldsEnd = 0;
+    if (isText(version, "0")) {
+        fieldsEnd = start + kFirstBlobOffset;
+    } else if (isText(version, "1")) {
+        const std::size_t items = start + kFirstBlobOffset + 1;
+        platform::StringRef countText = StringAt(start + kFirstBlobOffset);
+        std::string text = countText ? countText->utf8().substr(0, kCountTextLimit) : "";
+        fieldsEnd = items + readCount(text);
+        // A count that runs past an end marker ends at the marker.
+        const std::size_t marker = EndMarkerFrom(items);
+        if (marker < fieldsEnd) {
+            return marker + 1;
+        }
+    } else {
+        return std::min(EndMarkerFrom(start + kFirstBlobOffset), count - 1) + 1;
+    }
+    if (fieldsEnd >= count) {
+        return count;
+    }
+    platform::StringRef after = StringAt(fieldsEnd);
+    return after && after->equals(*makeString(kDataEnd)) ? fieldsEnd + 1 : fieldsEnd;
+}
+
 std::size_t KZOCalvexPrinterPList::Exists(const platform::StringRef& printerName,
                                           bool& found) const {
     found = false;
@@ -66,17 +105,18 @@ std::size_t KZOCalvexPrinterPList::Exists(const platform::StringRef& printerName
     if (!printerName) {
         return count;
     }
-    for (std::size_t i = 0; i < count; ++i) {
+    for (std::size_t i = 0; i < count;) {
         platform::StringRef element = StringAt(i);
-        if (!element || !element->equalsIgnoringCase(*printerName)) {
+        // Where a record should start, a value that is not a name is passed over.
+        if (!element) {
+            ++i;
             continue;
         }
-        // A name followed by the two-way switch is some record's address.
-        if (mWorkingArray->get<platform::Boolean>(i + 1)) {
-            continue;
+        if (element->equalsIgnoringCase(*printerName)) {
+            found = true;
+            return i;
         }
-        found = true;
-        return i;
+        i = std::max(RecordEnd(i), i + 1);
     }
     return count;
 }
@@ -140,7 +180,8 @@ bool KZOCalvexPrinterPList::Add(const platform::StringRef& printerName,
     } else if (isText(version, "1")) {
         platform::StringRef countText = StringAt(start + kFirstBlobOffset);
         std::string text = countText ? countText->utf8().substr(0, kCountTextLimit) : "";
-        RemoveElements(start + kFirstBlobOffset + 1, readCount(text));
+        const std::size_t items = start + kFirstBlobOffset + 1;
+        RemoveElements(items, std::min(readCount(text), EndMarkerFrom(items) - items));
         RemoveElements(start + kFirstBlobOffset, 1);
         put(start + kVersionOffset, makeString("2"));
         endRecord(start + kFirstBlobOffset);
@@ -207,7 +248,9 @@ bool KZOCalvexPrinterPList::AddDataBlob(const platform::StringRef& printerName, 
 
     std::size_t header = FindBlobHeader(start + kVersionOffset, blobNumber);
     if (header != platform::Array::npos) {
-        std::size_t stored = readCount(StringAt(header)->utf8().substr(prefix.size()));
+        // The blob's strings, never past the record's end marker.
+        std::size_t stored = std::min(readCount(StringAt(header)->utf8().substr(prefix.size())),
+                                      EndMarkerFrom(header + 1) - (header + 1));
         RemoveElements(header + 1, stored);
         RemoveElements(header, 1);
     }
@@ -251,7 +294,9 @@ bool KZOCalvexPrinterPList::GetDataBlob(const platform::StringRef& printerName, 
     if (header == platform::Array::npos) {
         return false;
     }
-    std::size_t items = readCount(StringAt(header)->utf8().substr(blobPrefix(blobNumber).size()));
+    std::size_t items =
+        std::min(readCount(StringAt(header)->utf8().substr(blobPrefix(blobNumber).size())),
+                 EndMarkerFrom(header + 1) - (header + 1));
     for (std::size_t n = 1; n <= items && header + n < mWorkingArray->count(); ++n) {
         array->append(mWorkingArray->at(header + n));
     }

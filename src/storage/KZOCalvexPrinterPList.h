@@ -3,6 +3,11 @@
 // The user's printer address list: one flat array of printer records, each
 //   name, address, two-way switch (boolean), "2", data blobs newest first
 //   ("k:n" followed by n strings), "----- Data End -----".
+// Older records read "0" (no blobs) or "1", a count and that many strings where
+// "2" stands, with or without the end marker. A record starts at the first
+// element and right after the end of the one before; only there is a printer's
+// name looked for, and nothing a record holds (a count that runs past its end
+// marker included) ever reaches into the next record.
 // The list is read once when the object is made, changed in memory, and written
 // back whole by Save().
 
@@ -29,8 +34,8 @@ public:
 
     // The index where the printer's record starts; found tells whether there is
     // one (the answer is the element count when there is not). A name is matched
-    // ignoring case, and a matching string followed by a boolean is an address,
-    // not a record's start.
+    // ignoring case, and only where a record starts: an address, a version field,
+    // a blob header or item is never a printer's name.
     std::size_t Exists(const platform::StringRef& printerName, bool& found) const;
 
     // The printer's address, or an empty string when it has no record.
@@ -77,6 +82,15 @@ private:
 
     // The element at index as a string, or null.
     platform::StringRef StringAt(std::size_t index) const;
+
+    // The index of the first end marker at or after from; the element count when
+    // there is none.
+    std::size_t EndMarkerFrom(std::size_t from) const;
+
+    // The index just past the record that starts at start: past its end marker,
+    // or, for an older record without one, past its fields (version "0") or its
+    // counted strings (version "1").
+    std::size_t RecordEnd(std::size_t start) const;
 
     // Removes up to count elements starting at index.
     void RemoveElements(std::size_t index, std::size_t count);

@@ -45,7 +45,8 @@ bool PropertyListFile::CreatePropertyListFromFile(const platform::UrlRef& url) {
         return false;
     }
     int error = 0;
-    auto contents = platform::readFileContents(url->path(), &error);
+    auto contents =
+        platform::readFileContents(url->path(), &error, platform::kPropertyListFileLimit);
     mLastStatus = contents ? 0 : error;
     if (!contents) {
         return false;
@@ -72,6 +73,6 @@ bool PropertyListFile::Save(const platform::Array& array) {
         mLastStatus = error.value();
         return false;
     }
-    mLastStatus = platform::writeFileContents(path, *xml);
+    mLastStatus = platform::writeFileContents(path, *xml, platform::kPrivateFileMode);
     return mLastStatus == 0;
 }

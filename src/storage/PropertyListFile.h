@@ -4,6 +4,7 @@
 // made, written whole by Save.
 
 #include "platform/foundation/Array.h"
+#include "platform/foundation/HostStatus.h"
 #include "platform/foundation/String.h"
 #include "platform/foundation/Url.h"
 #include "platform/foundation/Value.h"
@@ -13,7 +14,7 @@
 class PropertyListFile {
 public:
     // Status of a save whose list has no XML form.
-    static constexpr int32_t kNoXmlForm = -108;
+    static constexpr int32_t kNoXmlForm = platform::kOutOfMemory;
 
     // The file at the absolute form of fileURL.
     explicit PropertyListFile(const platform::UrlRef& fileURL);
@@ -38,8 +39,9 @@ public:
 
     // Replaces the file with the XML form of array, written to a new file that is
     // renamed over the old one, so a failed write leaves the old file whole. The
-    // folders the path needs are made first. Last status: 0, kNoXmlForm, or the
-    // errno of the failed step.
+    // folders the path needs are made first. A new file is readable by its owner
+    // only (these are the user's preferences); an existing one keeps its mode. Last
+    // status: 0, kNoXmlForm, or the errno of the failed step.
     bool Save(const platform::Array& array);
 
     const platform::UrlRef& GetURL() const { return mURL; }

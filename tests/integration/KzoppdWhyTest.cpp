@@ -2,6 +2,7 @@
 // item as constrained (KZOPPD::IsKVConstrained), and every suggested change,
 // applied with --set, makes the choice allowed.
 
+#include "Fixtures.h"
 #include "ToolRun.h"
 
 #include <gtest/gtest.h>
@@ -95,7 +96,7 @@ class KzoppdWhyCaseTest : public testing::TestWithParam<WhyCase> {};
 
 TEST_P(KzoppdWhyCaseTest, BlockedExactlyWhenConstrainedAndEverySuggestionAllows) {
     const WhyCase& c = GetParam();
-    const std::string ppd = Fixture(c.fixture);
+    const std::string ppd = FixturePath(c.fixture);
     const std::size_t equals = c.choice.find('=');
     const std::string keyword = c.choice.substr(0, equals);
     const std::string option = c.choice.substr(equals + 1);
@@ -189,14 +190,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(KzoppdWhy, PeopleReadTheSentenceAndTheKeywordsToSet) {
     const ToolRun run = Kzoppd(
-        {"why", "--set", "*PageSize=Tabloid", Fixture(kPrintSize), "*KZRIPBooklet=LeftEdge"});
+        {"why", "--set", "*PageSize=Tabloid", FixturePath(kPrintSize), "*KZRIPBooklet=LeftEdge"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "*KZRIPBooklet=LeftEdge (Booklet: Left Edge): blocked\n"
                        "Not available with Print Size: Same as Page Size (Tabloid). Choose Print "
                        "Size: A4 or Letter to allow it.\n"
                        "  forbidden by *KZPrintSize=Tabloid (shown as SameAsPageSize); change it "
                        "to A4, Letter\n");
-    const ToolRun allowed = Kzoppd({"why", Fixture(kFinisher), "*KZStaple=None"});
+    const ToolRun allowed = Kzoppd({"why", FixturePath(kFinisher), "*KZStaple=None"});
     EXPECT_EQ(allowed.status, 0);
     EXPECT_EQ(allowed.out, "*KZStaple=None (Staple: None): allowed\n");
 }
@@ -221,24 +222,25 @@ INSTANTIATE_TEST_SUITE_P(
     Arguments, KzoppdWhyBadInputTest,
     testing::Values(
         BadInputCase{
-            "UnknownKeyword", {Fixture(kFinisher), "*KZPunch=On"}, "unknown keyword *KZPunch"},
+            "UnknownKeyword", {FixturePath(kFinisher), "*KZPunch=On"}, "unknown keyword *KZPunch"},
         BadInputCase{"UnknownOption",
-                     {Fixture(kFinisher), "*KZStaple=Saddle"},
+                     {FixturePath(kFinisher), "*KZStaple=Saddle"},
                      "unknown option Saddle of *KZStaple; it offers None TopLeft Center DualLeft"},
         BadInputCase{"BooleanOptionOtherThanTrueOrFalse",
-                     {Fixture(kFinisher), "*KZMirror=true"},
+                     {FixturePath(kFinisher), "*KZMirror=true"},
                      "unknown option true of *KZMirror"},
         BadInputCase{
-            "UnreadableFile", {Fixture("no-such-file.ppd"), "*KZStaple=None"}, "cannot read"},
+            "UnreadableFile", {FixturePath("no-such-file.ppd"), "*KZStaple=None"}, "cannot read"},
         BadInputCase{"Directory", {KZO_FIXTURES_DIR, "*KZStaple=None"}, "cannot read"},
-        BadInputCase{
-            "ChoiceWithoutOption", {Fixture(kFinisher), "*KZStaple"}, "must be '*Keyword=Option'"},
-        BadInputCase{"NoChoice", {Fixture(kFinisher)}, "needs a PPD file and a"},
+        BadInputCase{"ChoiceWithoutOption",
+                     {FixturePath(kFinisher), "*KZStaple"},
+                     "must be '*Keyword=Option'"},
+        BadInputCase{"NoChoice", {FixturePath(kFinisher)}, "needs a PPD file and a"},
         BadInputCase{"SetOfAnUnknownControl",
-                     {"--set", "*KZPunch=On", Fixture(kFinisher), "*KZStaple=None"},
+                     {"--set", "*KZPunch=On", FixturePath(kFinisher), "*KZStaple=None"},
                      "no control *KZPunch"},
         BadInputCase{"RefusedPrinterName",
-                     {"--accept", "OTHER", Fixture(kFinisher), "*KZStaple=None"},
+                     {"--accept", "OTHER", FixturePath(kFinisher), "*KZStaple=None"},
                      "unknown keyword *KZStaple"}),
     [](const testing::TestParamInfo<BadInputCase>& info) { return info.param.name; });
 

@@ -6,6 +6,9 @@
 #include "PPDX/PPDObjects/PPDXScrollPane.h"
 #include "PPDX/PPDXErrors.h"
 
+#include "Fixtures.h"
+#include "PPDX/ScopedDisplayOptions.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -15,12 +18,12 @@
 
 namespace {
 
-const std::string kSample = std::string(KZO_SOURCE_DIR) + "/samples/ppd/KZOCS900.ppd";
+const std::string kSample = SamplePPDPath();
 
+// Each test runs under the display options the session parses under.
 class SamplePrinterTest : public ::testing::Test {
 protected:
-    void SetUp() override { KZOPPD::Options(kDisplayDefault); }
-    void TearDown() override { KZOPPD::Options(kDisplayDefault); }
+    const ScopedDisplayOptions mSessionOptions{kDisplayDefault};
 };
 
 TEST_F(SamplePrinterTest, StandardCheckerPassesIt) {
@@ -33,18 +36,15 @@ TEST_F(SamplePrinterTest, StandardCheckerPassesIt) {
 TEST_F(SamplePrinterTest, ParsesWithoutAnyErrorAndUsesEveryKind) {
     KZOPPD model(kSample, kParseEverything);
     ASSERT_TRUE(model.IsValidPPD());
-    const PPDXErrors* errors = model.GetErrors();
-    for (int i = 0; errors && i < errors->Count(); ++i)
-        ADD_FAILURE() << "error " << errors->At(i)->Code() << " "
-                      << (errors->At(i)->Keyword() ? errors->At(i)->Keyword() : "");
+    for (const PPDXErrorObj* error : model.GetErrors()->All())
+        ADD_FAILURE() << "error " << error->Code() << " "
+                      << (error->Keyword() ? error->Keyword() : "");
 
     // Every kind, and every control but the special options in a roll-down.
-    KZOPPD::Options(kDisplayEverything);
     std::set<int> kinds;
     std::set<std::string> keywords;
-    CNTL_TYPE kind = kControlPlain;
-    PPDXControls* controls = model.GetControls();
-    for (PPDXControl* control = controls->First(&kind); control; control = controls->Next(&kind)) {
+    for (PPDXControl* control : model.GetControls()->All()) {
+        const CNTL_TYPE kind = control->Type();
         kinds.insert(kind);
         keywords.insert(control->Keyword());
         if (kind != kControlSpecialOption) {
@@ -52,7 +52,9 @@ TEST_F(SamplePrinterTest, ParsesWithoutAnyErrorAndUsesEveryKind) {
                 << control->Keyword();
         }
     }
-    EXPECT_EQ(kinds, (std::set<int>{1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(kinds,
+              (std::set<int>{kControlJobNote, kControlRange, kControlFloatRange, kControlBoolean,
+                             kControlPopup, kControlSpecialOption, kControlCustomPageSize}));
     for (const char* wanted :
          {"*PageSize",         "*KZPrintSize",      "*CustomPrintSize",   "*KZDuplex",
           "*KZRIPBooklet",     "*KZSort",           "*Collate",           "*KZScale",
@@ -64,13 +66,14 @@ TEST_F(SamplePrinterTest, ParsesWithoutAnyErrorAndUsesEveryKind) {
 
     // Each page shows a scroll pane that holds roll-downs.
     int pages = 0;
-    for (PPDXProperty* page = model.GetProperties()->First(); page;
-         page = model.GetProperties()->Next(), ++pages) {
+    for (PPDXProperty* page : model.GetProperties()->All()) {
+        ++pages;
         ASSERT_NE(page->GetScrollDown(), nullptr) << page->Keyword();
-        EXPECT_NE(page->GetScrollDown()->RollDowns()->First(), nullptr) << page->Keyword();
+        EXPECT_FALSE(page->GetScrollDown()->RollDowns()->Shown(kDisplayEverything).empty())
+            << page->Keyword();
     }
     EXPECT_EQ(pages, 3);
-    EXPECT_NE(model.GetShortcuts()->First(), nullptr);
+    EXPECT_FALSE(model.GetShortcuts()->Popups().empty());
     EXPECT_TRUE(model.GetControls()->FindPopup("*KZFinisherUnit")->IsInstallableOption());
 }
 

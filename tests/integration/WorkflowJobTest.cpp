@@ -1,11 +1,13 @@
 // The job of a workflow printer committed by kzojob make, a separate process that
 // loads the built workflow client stand-in named by its settings file.
 
-#include "../unit/pde/WorkflowStandIn.h"
+#include "WorkflowStandIn.h"
 
 #include "pde/PostScriptDataFile.h"
+#include "pde/PostScriptInjectionSite.h"
 
 #include "MadeDataFiles.h"
+#include "TemporaryFolder.h"
 #include "ToolRun.h"
 
 #include <gtest/gtest.h>
@@ -34,16 +36,10 @@ std::string IdentifierBlock(const std::string& keyword, const std::string& ident
 
 class WorkflowJobTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "workflow-job-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        mHome = pattern;
-        UseLibrary(WorkflowStandIn::LibraryPath());
-    }
+    void SetUp() override { UseLibrary(WorkflowStandIn::LibraryPath()); }
     void TearDown() override {
         for (const auto& path : mMade)
             fs::remove(path);
-        fs::remove_all(mHome);
     }
 
     // A settings file that names path as the workflow client library.
@@ -66,15 +62,14 @@ protected:
         const std::string command =
             "HOME=" + ShellQuoted(mHome) +
             " KZOPDE_SETTINGS=" + ShellQuoted(mHome + "/Settings.plist") + " " +
-            ToolCommand("kzojob") + " make --ppd " + ShellQuoted(Fixture(ppd)) +
+            ToolCommand("kzojob") + " make --ppd " + ShellQuoted(FixturePath(ppd)) +
             " --job-name 'Spring brochure' --settings " + ShellQuoted(TicketFile()) + " 2>" +
             ShellQuoted(mHome + "/stderr");
         Job job;
         const ToolRun run = RunCommand(command);
         job.out = run.out;
         job.status = run.status;
-        std::ifstream err(mHome + "/stderr", std::ios::binary);
-        job.err.assign(std::istreambuf_iterator<char>(err), {});
+        job.err = FileBytes(mHome + "/stderr");
         RememberDataFilesIn(job.out, mMade);
 
         const Json answer = Json::parse(job.out, nullptr, false);
@@ -92,8 +87,9 @@ protected:
     static std::vector<std::string> IdentifierBlocksIn(const Job& job) {
         std::vector<std::string> found;
         for (const auto& block : job.blocks)
-            if (block.site == 81 && (block.bytes.starts_with("%%BeginFeature: *KZMervaneJobId ") ||
-                                     block.bytes.starts_with("%%BeginFeature: *KZMVNewJobID ")))
+            if (block.site == kPSSiteFeatureCode &&
+                (block.bytes.starts_with("%%BeginFeature: *KZMervaneJobId ") ||
+                 block.bytes.starts_with("%%BeginFeature: *KZMVNewJobID ")))
                 found.push_back(block.bytes);
         return found;
     }
@@ -103,7 +99,8 @@ protected:
                 IdentifierBlock("*KZMVNewJobID", identifier)};
     }
 
-    std::string mHome;
+    TemporaryFolder mFolder{"workflow-job"};
+    std::string mHome = mFolder.Path();
     std::vector<std::string> mMade;
     WorkflowStandIn mStandIn;
 };
@@ -131,8 +128,7 @@ TEST_F(WorkflowJobTest, WorkflowPrinterJobCarriesTheServersNewJobIdentifier) {
     EXPECT_EQ(mStandIn.RecordText().find(kPassword), std::string::npos);
     for (const auto& block : job.blocks)
         EXPECT_EQ(block.bytes.find(kPassword), std::string::npos) << block.bytes;
-    std::ifstream ticket(TicketFile(), std::ios::binary);
-    const std::string ticketText(std::istreambuf_iterator<char>(ticket), {});
+    const std::string ticketText = FileBytes(TicketFile());
     EXPECT_FALSE(ticketText.empty());
     EXPECT_EQ(ticketText.find(kPassword), std::string::npos);
 }

@@ -4,8 +4,9 @@
 // in file order, each byte written as the character of the same code point (bytes
 // read as ISO Latin-1), so every byte survives.
 //
-// Exit status: 0 on success, 2 for a usage error or a file that cannot be read or
-// is not a PostScript data file.
+// Exit status: 0 on success, 2 for a usage error or a file that cannot be read
+// (also one that is not a regular file: a FIFO is refused at once) or is not a
+// PostScript data file.
 
 #include "Show.h"
 

@@ -12,6 +12,7 @@
 #include "PPDX/PPDObjects/Controls/PPDXSpecialOption.h"
 #include "PPDX/PPDObjects/PPDXRollDown.h"
 #include "PPDX/PPDObjects/PPDXScrollPane.h"
+#include "PPDX/ScopedDisplayOptions.h"
 
 #include <string>
 #include <vector>
@@ -32,6 +33,11 @@ Json textJson(const char* text) {
 // A Unicode string of the model, null when absent.
 Json stringJson(const platform::String* text) {
     return text ? Json(text->utf8()) : Json(nullptr);
+}
+
+// Code bytes of the model, null when there is none.
+Json codeJson(std::string_view code) {
+    return code.empty() ? Json(nullptr) : BytesJson(code);
 }
 
 Json parentJson(const PPDXElement& element) {
@@ -55,33 +61,21 @@ Json headerJson(const KZOPPD& model) {
     return header;
 }
 
-Json errorsJson(const KZOPPD& model) {
-    Json errors = Json::array();
-    const PPDXErrors* list = model.GetErrors();
-    for (int i = 0; list && i < list->Count(); ++i) {
-        const PPDXErrorObj* error = list->At(i);
-        errors.push_back({{"code", error->Code()},
-                          {"fatal", error->IsFatal()},
-                          {"keyword", textJson(error->Keyword())},
-                          {"description", textJson(error->Description())}});
-    }
-    return errors;
+Json errorJson(const PPDXErrorObj& error) {
+    return {{"code", error.Code()},
+            {"fatal", error.IsFatal()},
+            {"keyword", textJson(error.Keyword())},
+            {"description", textJson(error.Description())}};
 }
 
-Json pagesJson(KZOPPD& model) {
-    Json pages = Json::array();
-    PPDXProperties* list = model.GetProperties();
-    for (PPDXProperty* page = list ? list->First() : nullptr; page; page = list->Next()) {
-        pages.push_back(
-            {{"name", textJson(page->Keyword())},
-             {"translation", stringJson(page->CFStringUserName())},
-             {"visible", page->IsVisible()},
-             {"showInPrintProperties", page->ShowInPrintProperties()},
-             {"showInApplication", page->ShowInApplication()},
-             {"scrollPane",
-              page->GetScrollDown() ? textJson(page->GetScrollDown()->Keyword()) : Json(nullptr)}});
-    }
-    return pages;
+Json pageJson(const PPDXProperty& page) {
+    return {{"name", textJson(page.Keyword())},
+            {"translation", stringJson(page.CFStringUserName())},
+            {"visible", page.IsVisible()},
+            {"showInPrintProperties", page.ShowInPrintProperties()},
+            {"showInApplication", page.ShowInApplication()},
+            {"scrollPane",
+             page.GetScrollDown() ? textJson(page.GetScrollDown()->Keyword()) : Json(nullptr)}};
 }
 
 Json groupJson(PPDXGroup& group) {
@@ -89,13 +83,11 @@ Json groupJson(PPDXGroup& group) {
     const char* kind = "group";
     if (auto* pane = dynamic_cast<PPDXScrollPane*>(&group)) {
         kind = "scrollpane";
-        PPDXGroups* rollDowns = pane->RollDowns();
-        for (PPDXGroup* rollDown = rollDowns->First(); rollDown; rollDown = rollDowns->Next())
+        for (PPDXGroup* rollDown : pane->RollDowns()->Shown())
             members.push_back(textJson(rollDown->Keyword()));
     } else if (auto* rollDown = dynamic_cast<PPDXRollDown*>(&group)) {
         kind = "rolldown";
-        PPDXControls* controls = rollDown->Controls();
-        for (PPDXControl* control = controls->First(); control; control = controls->Next())
+        for (PPDXControl* control : rollDown->Controls()->Shown())
             members.push_back(textJson(control->Keyword()));
     }
     return {{"name", textJson(group.Keyword())},
@@ -104,14 +96,6 @@ Json groupJson(PPDXGroup& group) {
             {"visible", group.IsVisible()},
             {"parent", parentJson(group)},
             {"members", std::move(members)}};
-}
-
-Json groupsJson(KZOPPD& model) {
-    Json groups = Json::array();
-    PPDXGroups* list = model.GetGroups();
-    for (PPDXGroup* group = list ? list->First() : nullptr; group; group = list->Next())
-        groups.push_back(groupJson(*group));
-    return groups;
 }
 
 void popupFields(KZOPPD& model, PPDXPopupControl& control, Json& out) {
@@ -137,8 +121,9 @@ void booleanFields(KZOPPD& model, PPDXBooleanControl& control, Json& out) {
     out["default"] = control.GetDefaultValue();
     out["trueText"] = textJson(control.TrueText());
     out["falseText"] = textJson(control.FalseText());
-    out["trueCode"] = BytesJson(control.TrueCode());
-    out["falseCode"] = BytesJson(control.FalseCode());
+    // An empty code is no code (the state's block has none): null.
+    out["trueCode"] = codeJson(control.TrueCode());
+    out["falseCode"] = codeJson(control.FalseCode());
     out["otherConstrained"] =
         isConstrained(model, control.Keyword(), control.IsTrue() ? "False" : "True");
 }
@@ -159,7 +144,7 @@ template <class Range> void rangeFields(Range& control, Json& out) {
 
 Json controlJson(KZOPPD& model, PPDXControl& control) {
     Json flags = Json::array();
-    for (const char* flag = control.FirstControlFlag(); flag; flag = control.NextControlFlag())
+    for (const char* flag : control.ControlFlags())
         flags.push_back(BytesJson(flag));
     platform::StringRef value = control.CopyCurrentControlValueString();
     platform::StringRef preset = control.CopyPresetValueString();
@@ -202,41 +187,104 @@ Json controlJson(KZOPPD& model, PPDXControl& control) {
     return out;
 }
 
-Json controlsJson(KZOPPD& model) {
-    Json controls = Json::array();
-    // The constraint question searches the controls, which moves their cursor:
-    // take the list first.
-    std::vector<PPDXControl*> shown;
-    PPDXControls* list = model.GetControls();
-    for (PPDXControl* control = list ? list->First() : nullptr; control; control = list->Next())
-        shown.push_back(control);
-    for (PPDXControl* control : shown)
-        controls.push_back(controlJson(model, *control));
-    return controls;
+// ---- Writing one element at a time ------------------------------------------
+//
+// The text is what nlohmann's dump(2) makes of the whole object: each member or
+// element on its own line, indented two spaces per level, "[]" for an empty list.
+// Each element is dumped on its own and its lines shifted to its depth; a dumped
+// string never holds a line end, so shifting after each line end is safe.
+
+std::string indent(int depth) {
+    return std::string(static_cast<std::size_t>(depth) * 2, ' ');
 }
 
-Json shortcutsJson(KZOPPD& model) {
-    Json shortcuts = Json::array();
-    if (PPDXShortcuts* list = model.GetShortcuts()) {
-        const auto& controls = list->Controls();
-        for (auto it = controls.CBegin(); it != controls.CEnd(); ++it)
-            shortcuts.push_back(textJson((*it)->Keyword()));
+void writeAt(std::ostream& out, const Json& value, int depth) {
+    const std::string text = value.dump(2);
+    const std::string shift = indent(depth);
+    for (char c : text) {
+        out.put(c);
+        if (c == '\n')
+            out << shift;
     }
-    return shortcuts;
+}
+
+// A JSON list written element by element at depth.
+class ListWriter {
+public:
+    ListWriter(std::ostream& out, int depth) : mOut(out), mDepth(depth) {}
+    ~ListWriter() {
+        if (mFirst)
+            mOut << "[]";
+        else
+            mOut << "\n" << indent(mDepth) << "]";
+    }
+    ListWriter(const ListWriter&) = delete;
+    ListWriter& operator=(const ListWriter&) = delete;
+
+    void Add(const Json& element) {
+        mOut << (mFirst ? "[\n" : ",\n") << indent(mDepth + 1);
+        writeAt(mOut, element, mDepth + 1);
+        mFirst = false;
+    }
+
+private:
+    std::ostream& mOut;
+    int mDepth;
+    bool mFirst = true;
+};
+
+// Starts the member name of the top-level object (depth 0).
+void member(std::ostream& out, const char* name, bool first) {
+    out << (first ? "{\n" : ",\n") << indent(1) << Json(name).dump() << ": ";
 }
 
 } // namespace
 
-Json ModelJson(KZOPPD& model) {
-    KZOPPD::Options(kDisplayEverything);
-    Json out = Json::object();
-    out["validPPD"] = model.IsValidPPD();
-    out["validPrinterName"] = model.IsValidPrinterName();
-    out["header"] = headerJson(model);
-    out["errors"] = errorsJson(model);
-    out["pages"] = pagesJson(model);
-    out["groups"] = groupsJson(model);
-    out["controls"] = controlsJson(model);
-    out["shortcuts"] = shortcutsJson(model);
-    return out;
+void WriteModelJson(KZOPPD& model, std::ostream& out) {
+    const ScopedDisplayOptions everything(kDisplayEverything);
+    member(out, "validPPD", true);
+    writeAt(out, Json(model.IsValidPPD()), 1);
+    member(out, "validPrinterName", false);
+    writeAt(out, Json(model.IsValidPrinterName()), 1);
+    member(out, "header", false);
+    writeAt(out, headerJson(model), 1);
+
+    member(out, "errors", false);
+    {
+        ListWriter errors(out, 1);
+        if (const PPDXErrors* list = model.GetErrors())
+            for (const PPDXErrorObj* error : list->All())
+                errors.Add(errorJson(*error));
+    }
+    member(out, "pages", false);
+    {
+        ListWriter pages(out, 1);
+        if (const PPDXProperties* list = model.GetProperties())
+            for (PPDXProperty* page : list->All())
+                pages.Add(pageJson(*page));
+    }
+    member(out, "groups", false);
+    {
+        ListWriter groups(out, 1);
+        if (const PPDXGroups* list = model.GetGroups())
+            for (PPDXGroup* group : list->Shown())
+                groups.Add(groupJson(*group));
+    }
+    member(out, "controls", false);
+    {
+        // The walk keeps its own place: the constraint question's searches of the
+        // controls do not disturb it.
+        ListWriter controls(out, 1);
+        if (const PPDXControls* list = model.GetControls())
+            for (PPDXControl* control : list->Shown())
+                controls.Add(controlJson(model, *control));
+    }
+    member(out, "shortcuts", false);
+    {
+        ListWriter shortcuts(out, 1);
+        if (const PPDXShortcuts* list = model.GetShortcuts())
+            for (PPDXControl* control : list->Controls())
+                shortcuts.Add(textJson(control->Keyword()));
+    }
+    out << "\n}";
 }

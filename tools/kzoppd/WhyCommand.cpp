@@ -1,13 +1,15 @@
 #include "WhyCommand.h"
 
 #include "ModelJson.h"
+#include "SetValues.h"
+#include "ToolModel.h"
 #include "ToolSupport.h"
 
 #include "PPDX/KZOConflictExplainer.h"
 #include "PPDX/KZOPPD.h"
 #include "PPDX/PPDObjects/Controls/PPDXBooleanControl.h"
 #include "PPDX/PPDObjects/Controls/PPDXPopupControl.h"
-#include "platform/foundation/Array.h"
+#include "PPDX/ScopedDisplayOptions.h"
 #include "platform/foundation/String.h"
 #include "ui/UI_ConflictText.h"
 
@@ -15,8 +17,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -24,10 +24,9 @@
 #include <utility>
 #include <vector>
 
-#include <unistd.h>
-
-const char* const kWhyUsage = "kzoppd why [--accept NAME]... [--parse-options N] "
-                              "[--set KEY=VALUE]... [--json] FILE.ppd '*Keyword=Option'";
+const char* const kWhyUsage =
+    "kzoppd why [--accept NAME]... [--parse-options N] "
+    "[--set KEY=VALUE]... [--set-from KEY=FILE]... [--json] FILE.ppd '*Keyword=Option'";
 
 namespace {
 
@@ -40,7 +39,7 @@ constexpr int kExitBadInput = 2;
 struct WhyOptions {
     std::vector<std::string> accepted;
     int parseOptions = kParseEverything;
-    std::vector<std::pair<std::string, std::string>> settings;
+    std::vector<SetValue> settings;
     bool json = false;
     std::string file;
     std::string keyword;
@@ -71,13 +70,12 @@ std::optional<WhyOptions> parseArguments(int argc, char** argv) {
                 return std::nullopt;
             }
             options.parseOptions = static_cast<int>(value);
-        } else if (arg == "--set" && hasValue) {
-            auto setting = keyAndValue(argv[++i]);
-            if (!setting) {
-                std::cerr << "kzoppd: --set needs KEY=VALUE, not '" << argv[i] << "'\n";
+        } else if ((arg == "--set" || arg == "--set-from") && hasValue) {
+            std::string error;
+            if (!ReadSetValue(arg, argv[++i], options.settings, error)) {
+                std::cerr << "kzoppd: " << error << "\n";
                 return std::nullopt;
             }
-            options.settings.push_back(std::move(*setting));
         } else if (arg == "--json") {
             options.json = true;
         } else if (!arg.empty() && arg[0] != '-' && operands.size() < 2) {
@@ -102,70 +100,15 @@ std::optional<WhyOptions> parseArguments(int argc, char** argv) {
     return options;
 }
 
-// A directory opens like a file but reads nothing: it counts as unreadable.
-bool readable(const std::string& path) {
-    std::error_code error;
-    if (std::filesystem::is_directory(path, error))
-        return false;
-    std::ifstream in(path, std::ios::binary);
-    return in.good();
-}
-
-// While the model is built, the parser's own diagnostic lines go to standard
-// error, so that standard output holds only the answer.
-class StdoutToStderr {
-public:
-    StdoutToStderr() : mSaved(dup(STDOUT_FILENO)) {
-        std::fflush(stdout);
-        if (mSaved >= 0)
-            dup2(STDERR_FILENO, STDOUT_FILENO);
-    }
-    ~StdoutToStderr() {
-        std::fflush(stdout);
-        if (mSaved >= 0) {
-            dup2(mSaved, STDOUT_FILENO);
-            close(mSaved);
-        }
-    }
-    StdoutToStderr(const StdoutToStderr&) = delete;
-    StdoutToStderr& operator=(const StdoutToStderr&) = delete;
-
-private:
-    int mSaved;
-};
-
-// The model as dump builds it: parsed as the session parses (display options 0),
-// then display options 3 and each --set through SetCurrentControlWithCFString
-// on the control of that keyword among all controls. Null, with the reason
-// written, when a --set names no control or its value is not UTF-8.
+// The model as dump builds it: parsed as the session parses, then each --set in
+// order. Null, with the reason written, when a --set names no control.
 std::unique_ptr<KZOPPD> buildModel(const WhyOptions& options) {
-    platform::ArrayRef names;
-    if (!options.accepted.empty()) {
-        std::vector<platform::ValueRef> values;
-        for (const std::string& name : options.accepted)
-            if (platform::StringRef text = platform::String::fromUtf8(name))
-                values.push_back(text);
-        names = platform::Array::create(std::move(values));
-    }
-    KZOPPD::Options(kDisplayDefault);
-    std::unique_ptr<KZOPPD> model;
-    {
-        StdoutToStderr quiet;
-        model = std::make_unique<KZOPPD>(
-            options.file, static_cast<_PARSE_OPTIONS_>(options.parseOptions), names.get());
-    }
-
-    KZOPPD::Options(kDisplayEverything);
-    for (const auto& [keyword, value] : options.settings) {
-        PPDXControl* control =
-            model->GetControls() ? model->GetControls()->Find(keyword.c_str()) : nullptr;
-        platform::StringRef text = platform::String::fromUtf8(value);
-        if (!control || !text) {
-            std::cerr << "kzoppd: " << (control ? "value of " : "no control ") << keyword
-                      << (control ? " is not UTF-8" : " in the PPD") << "\n";
-            return nullptr;
-        }
-        control->SetCurrentControlWithCFString(text.get());
+    std::unique_ptr<KZOPPD> model = ParseModel(
+        options.file, static_cast<_PARSE_OPTIONS_>(options.parseOptions), options.accepted);
+    std::string error;
+    if (!ApplySetValues(*model, options.settings, error)) {
+        std::cerr << "kzoppd: " << error << "\n";
+        return nullptr;
     }
     return model;
 }
@@ -270,14 +213,15 @@ int WhyCommand(int argc, char** argv) {
         std::cerr << "usage: " << kWhyUsage << "\n";
         return kExitBadInput;
     }
-    if (!readable(options->file)) {
-        std::cerr << "kzoppd: cannot read " << options->file << "\n";
+    if (const std::string problem = InputFileProblem(options->file); !problem.empty()) {
+        std::cerr << "kzoppd: cannot read " << options->file << ": " << problem << "\n";
         return kExitBadInput;
     }
     std::unique_ptr<KZOPPD> model = buildModel(*options);
     if (!model || !offers(*model, *options))
         return kExitBadInput;
 
+    const ScopedDisplayOptions everything(kDisplayEverything);
     const KZOConflictExplanation why =
         KZOConflictExplainer(*model).Explain(options->keyword.c_str(), options->option.c_str());
     // The sentence the panel would show, in the texts of the bundle built beside

@@ -3,7 +3,8 @@
 // The base of every option of the printer: its kind, the control flags the PPD
 // attaches to it, its control-level PostScript, the link to the model's constraint
 // facade, and the two PostScript building blocks the control kinds share (the
-// feature block and the placeholder substitution).
+// feature block and the placeholder substitution). Start here for Controls/: each
+// kind there derives from this class and fixes its CNTL_TYPE.
 
 #include "PPDX/PPDObjects/PPDXControlFlags.h"
 #include "PPDX/PPDObjects/PPDXElement.h"
@@ -80,6 +81,9 @@ public:
     bool FindControlFlag(const char* word);
     bool IsDynamic() { return FindControlFlag("Dynamic"); }
     bool IsNoTandelDriverUI() { return FindControlFlag("NoTandelDriverUI"); }
+    // The same without the cursor: the words in PPD order, and whether word is one.
+    const PPDXControlFlags& ControlFlags() const { return mFlags; }
+    bool HasControlFlag(const char* word) const { return mFlags.contains(word); }
 
     // Tells the constraint facade that key now has the value option.
     void UpdateKVCache(const char* key, const char* option);

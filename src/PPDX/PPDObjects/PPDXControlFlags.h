@@ -6,7 +6,9 @@
 // list moves as cheaply as a string.
 
 #include <cstddef>
+#include <cstring>
 #include <initializer_list>
+#include <iterator>
 #include <string>
 #include <utility>
 
@@ -47,6 +49,49 @@ public:
 
     std::size_t size() const { return mCount; }
     bool empty() const { return mCount == 0; }
+
+    // The words in order: for (const char* word : flags).
+    class Iterator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = const char*;
+        using difference_type = std::ptrdiff_t;
+        using pointer = const char**;
+        using reference = const char*;
+
+        Iterator() = default;
+        Iterator(const char* word, std::size_t left) : mWord(word), mLeft(left) {}
+        const char* operator*() const { return mWord; }
+        Iterator& operator++() {
+            mWord += std::char_traits<char>::length(mWord) + 1;
+            --mLeft;
+            return *this;
+        }
+        Iterator operator++(int) {
+            Iterator before = *this;
+            ++*this;
+            return before;
+        }
+        // Iterators of one list meet when as many words are left.
+        bool operator==(const Iterator& other) const { return mLeft == other.mLeft; }
+        bool operator!=(const Iterator& other) const { return mLeft != other.mLeft; }
+
+    private:
+        const char* mWord = nullptr;
+        std::size_t mLeft = 0;
+    };
+    Iterator begin() const { return Iterator(mWords.data(), mCount); }
+    Iterator end() const { return Iterator(nullptr, 0); }
+
+    // True when one of the words is word.
+    bool contains(const char* word) const {
+        if (word == nullptr)
+            return false;
+        for (const char* flag : *this)
+            if (std::strcmp(flag, word) == 0)
+                return true;
+        return false;
+    }
 
     // The word at index, null when index is not less than size().
     const char* operator[](std::size_t index) const {

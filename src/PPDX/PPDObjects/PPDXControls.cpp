@@ -30,7 +30,7 @@ int PPDXControls::KindIndexOf(CNTL_TYPE type) {
     }
 }
 
-void PPDXControls::Index(PointerListItr<PPDXControl> at) {
+void PPDXControls::Index(PointerListItr<PPDXControl> at) const {
     mByKeyword.Add(at);
 }
 
@@ -74,21 +74,46 @@ PPDXControl* PPDXControls::Next(CNTL_TYPE* kind) {
     return NextShown(kind);
 }
 
+ShownElements<PPDXControl> PPDXControls::Shown() const {
+    return Shown(KZOPPD::Options());
+}
+
+ShownElements<PPDXControl> PPDXControls::Shown(_DISPLAY_OPTIONS_ options) const {
+    return ShownElements<PPDXControl>(mControls, ShownUnder{options});
+}
+
+PointerListItr<PPDXControl> PPDXControls::FindExact(const char* keyword,
+                                                    _DISPLAY_OPTIONS_ options) const {
+    if (!mIndexed) {
+        for (PointerListItr<PPDXControl> at = mControls.Begin(); at != mControls.End(); ++at)
+            Index(at);
+        mIndexed = true;
+    }
+    return mByKeyword.Find(keyword, [&](PointerListItr<PPDXControl> place) {
+        return (*place)->OkayToDisplay(options);
+    });
+}
+
+PPDXControl* PPDXControls::Lookup(const char* keyword, bool exact) const {
+    if (keyword == nullptr)
+        return nullptr;
+    const _DISPLAY_OPTIONS_ options = KZOPPD::Options();
+    if (exact) {
+        PointerListItr<PPDXControl> at = FindExact(keyword, options);
+        return at == PointerListItr<PPDXControl>() ? nullptr : *at;
+    }
+    for (PPDXControl* control : Shown(options))
+        if (KeywordMatches(control->Keyword(), keyword, exact))
+            return control;
+    return nullptr;
+}
+
 PPDXControl* PPDXControls::Find(const char* keyword, CNTL_TYPE* kind, bool exact) {
     if (keyword == nullptr)
         return nullptr;
     if (exact) {
         // The same answer and cursor as the walk below, from the keyword index.
-        if (!mIndexed) {
-            for (PointerListItr<PPDXControl> at = mControls.Begin(); at != mControls.End(); ++at)
-                Index(at);
-            mIndexed = true;
-        }
-        const _DISPLAY_OPTIONS_ options = KZOPPD::Options();
-        PointerListItr<PPDXControl> at =
-            mByKeyword.Find(keyword, [&](PointerListItr<PPDXControl> place) {
-                return (*place)->OkayToDisplay(options);
-            });
+        PointerListItr<PPDXControl> at = FindExact(keyword, KZOPPD::Options());
         if (at == PointerListItr<PPDXControl>()) {
             mCursor = mControls.End();
             return nullptr;
@@ -130,6 +155,16 @@ PPDXControl* PPDXControls::FindInKind(KindIndex index, const char* keyword, bool
     return nullptr;
 }
 
+PPDXControl* PPDXControls::LookupInKind(KindIndex index, const char* keyword, bool exact) const {
+    const KindList* kind = mKinds[index].get();
+    if (keyword == nullptr || kind == nullptr)
+        return nullptr;
+    for (PPDXControl* control : kind->mList)
+        if (KeywordMatches(control->Keyword(), keyword, exact))
+            return control;
+    return nullptr;
+}
+
 PPDXPopupControl* PPDXControls::FindPopup(const char* keyword, bool exact) {
     return static_cast<PPDXPopupControl*>(FindInKind(kPopupList, keyword, exact));
 }
@@ -144,6 +179,28 @@ PPDXRangeControl* PPDXControls::FindRangeControl(const char* keyword, bool exact
 
 PPDXSpecialOption* PPDXControls::FindSpecialOption(const char* keyword, bool exact) {
     return static_cast<PPDXSpecialOption*>(FindInKind(kSpecialOptionList, keyword, exact));
+}
+
+PPDXPopupControl* PPDXControls::LookupPopup(const char* keyword, bool exact) const {
+    return static_cast<PPDXPopupControl*>(LookupInKind(kPopupList, keyword, exact));
+}
+
+PPDXBooleanControl* PPDXControls::LookupBoolean(const char* keyword, bool exact) const {
+    return static_cast<PPDXBooleanControl*>(LookupInKind(kBooleanList, keyword, exact));
+}
+
+PPDXRangeControl* PPDXControls::LookupRangeControl(const char* keyword, bool exact) const {
+    return static_cast<PPDXRangeControl*>(LookupInKind(kRangeList, keyword, exact));
+}
+
+PPDXSpecialOption* PPDXControls::LookupSpecialOption(const char* keyword, bool exact) const {
+    return static_cast<PPDXSpecialOption*>(LookupInKind(kSpecialOptionList, keyword, exact));
+}
+
+const PointerList<PPDXControl>& PPDXControls::JobNotes() const {
+    static const PointerList<PPDXControl> kNoJobNotes;
+    const KindList* notes = mKinds[kJobNoteList].get();
+    return notes != nullptr ? notes->mList : kNoJobNotes;
 }
 
 PPDXControl* PPDXControls::FirstJobNote() {

@@ -2,10 +2,17 @@
 
 // The list of a model's controls, in the order added, with one list per control
 // kind. The collection never owns the controls it lists.
+//
+// Two ways to walk and search it. First/Next/Find and the kinds' searches share
+// cursors (one per list), so a search ends a walk of the same list. Shown(), All(),
+// JobNotes() and the Lookup functions keep no state in the collection: use them
+// wherever a walk may meet a search, such as a walk that asks the constraint question
+// for each control.
 
 #include "PPDX/PPDObjects/CountArray.h"
 #include "PPDX/PPDObjects/KeywordPlaces.h"
 #include "PPDX/PPDObjects/PPDXControl.h"
+#include "PPDX/PPDObjects/ShownElements.h"
 #include "core/PointerList.h"
 
 #include <cstdint>
@@ -37,15 +44,33 @@ public:
     // Moves the cursor of First/Next. Null keyword: null.
     PPDXControl* Find(const char* keyword, CNTL_TYPE* kind = nullptr, bool exact = true);
 
+    // The controls the current display options (or the given ones) show, in order.
+    ShownElements<PPDXControl> Shown() const;
+    ShownElements<PPDXControl> Shown(_DISPLAY_OPTIONS_ options) const;
+    // Every control, whatever the display options.
+    const PointerList<PPDXControl>& All() const { return mControls; }
+
+    // Find's answer without Find's cursor: the first control shown under the current
+    // display options whose keyword equals (exact) or contains keyword. Null keyword:
+    // null.
+    PPDXControl* Lookup(const char* keyword, bool exact = true) const;
+
     // Searches of one kind's list, whatever the display options.
     PPDXPopupControl* FindPopup(const char* keyword, bool exact = true);
     PPDXBooleanControl* FindBoolean(const char* keyword, bool exact = true);
     PPDXRangeControl* FindRangeControl(const char* keyword, bool exact = true);
     PPDXSpecialOption* FindSpecialOption(const char* keyword, bool exact = true);
+    // The same answers without the kinds' cursors.
+    PPDXPopupControl* LookupPopup(const char* keyword, bool exact = true) const;
+    PPDXBooleanControl* LookupBoolean(const char* keyword, bool exact = true) const;
+    PPDXRangeControl* LookupRangeControl(const char* keyword, bool exact = true) const;
+    PPDXSpecialOption* LookupSpecialOption(const char* keyword, bool exact = true) const;
 
     // Every job note, whatever the display options.
     PPDXControl* FirstJobNote();
     PPDXControl* NextJobNote();
+    // The same walk without the cursor.
+    const PointerList<PPDXControl>& JobNotes() const;
 
     // Job notes that are visible, with or without a parent, whatever the display
     // options.
@@ -81,7 +106,11 @@ private:
     static int KindIndexOf(CNTL_TYPE type);
     PPDXControl* NextShown(CNTL_TYPE* kind);
     PPDXControl* FindInKind(KindIndex index, const char* keyword, bool exact);
+    PPDXControl* LookupInKind(KindIndex index, const char* keyword, bool exact) const;
     PPDXControl* NextInKind(KindIndex index);
+    // The place of the first control shown under options whose keyword is keyword;
+    // a null iterator when there is none.
+    PointerListItr<PPDXControl> FindExact(const char* keyword, _DISPLAY_OPTIONS_ options) const;
     // How many controls of the kind the display options show.
     int32_t CountOf(KindIndex index, _DISPLAY_OPTIONS_ options) const;
 
@@ -92,9 +121,9 @@ private:
     std::unique_ptr<KindList> mKinds[kKindListCount];
     // Every control's place in the list by keyword, so that an exact search
     // does not walk every control.
-    KeywordPlaces<PPDXControl> mByKeyword;
-    // The index is built on the first exact search: most collections (a
-    // roll-down's) are never searched.
-    bool mIndexed = false;
-    void Index(PointerListItr<PPDXControl> at);
+    mutable KeywordPlaces<PPDXControl> mByKeyword;
+    // The index is built on the first exact search (a lookup too): most
+    // collections (a roll-down's) are never searched.
+    mutable bool mIndexed = false;
+    void Index(PointerListItr<PPDXControl> at) const;
 };

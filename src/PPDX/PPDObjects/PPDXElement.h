@@ -2,7 +2,8 @@
 
 // The common base of everything the option model holds: options (controls) and
 // the containers that arrange them for display (groups, roll-downs, scroll panes,
-// property pages).
+// property pages). Start here for PPDObjects/: then PPDXControl.h (the options,
+// whose kinds are in Controls/) and PPDXControls.h (the collections).
 
 #include "core/CString.h"
 #include "platform/foundation/String.h"

@@ -59,3 +59,25 @@ PPDXGroup* PPDXGroups::Find(const char* name, bool exact) {
     }
     return nullptr;
 }
+
+ShownElements<PPDXGroup> PPDXGroups::Shown() const {
+    return Shown(KZOPPD::Options());
+}
+
+ShownElements<PPDXGroup> PPDXGroups::Shown(_DISPLAY_OPTIONS_ options) const {
+    return ShownElements<PPDXGroup>(mGroups, ShownUnder{options});
+}
+
+PPDXGroup* PPDXGroups::Lookup(const char* name, bool exact) const {
+    if (name == nullptr)
+        return nullptr;
+    if (exact) {
+        PointerListItr<PPDXGroup> at =
+            mByName.Find(name, [](PointerListItr<PPDXGroup>) { return true; });
+        return at == PointerListItr<PPDXGroup>() ? nullptr : *at;
+    }
+    for (PPDXGroup* group : mGroups)
+        if (KeywordMatches(group->Keyword(), name, exact))
+            return group;
+    return nullptr;
+}

@@ -32,6 +32,15 @@ PPDXProperty* PPDXProperties::Find(const char* name, bool exact) {
     return nullptr;
 }
 
+PPDXProperty* PPDXProperties::Lookup(const char* name, bool exact) const {
+    if (name == nullptr)
+        return nullptr;
+    for (PPDXProperty* page : mPages)
+        if (KeywordMatches(page->Keyword(), name, exact))
+            return page;
+    return nullptr;
+}
+
 bool GetScrollPane(KZOPPD* model, const char* pageName, PPDXScrollPane** pane) {
     if (pane != nullptr)
         *pane = nullptr;

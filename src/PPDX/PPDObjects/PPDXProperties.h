@@ -1,6 +1,7 @@
 #pragma once
 
 // The list of a model's property pages, in the order added. It never owns them.
+// First/Next/Find share one cursor; All() and Lookup keep none.
 
 #include "PPDX/PPDObjects/PPDXProperty.h"
 #include "core/PointerList.h"
@@ -26,6 +27,11 @@ public:
 
     // The first page whose name equals (exact) or contains name.
     PPDXProperty* Find(const char* name, bool exact = true);
+
+    // Every page, in order, without the cursor.
+    const PointerList<PPDXProperty>& All() const { return mPages; }
+    // Find's answer without Find's cursor.
+    PPDXProperty* Lookup(const char* name, bool exact = true) const;
 
 private:
     PointerList<PPDXProperty> mPages;

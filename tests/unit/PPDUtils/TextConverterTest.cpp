@@ -1,5 +1,7 @@
 #include "PPDUtils/TextConverter.h"
 
+#include "ScopedTextEncodings.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -132,13 +134,7 @@ TEST(ConvertToCFString, BytesTheEncodingCannotDecodeAreReadAsLatin1) {
 
 class CFStringToCstringTest : public testing::Test {
 protected:
-    void SetUp() override {
-        mSaved = platform::systemEncoding();
-        platform::setSystemEncoding(TextEncoding::Iso8859_1);
-    }
-    void TearDown() override { platform::setSystemEncoding(mSaved); }
-
-    TextEncoding mSaved{};
+    const ScopedSystemEncoding mLatin1{TextEncoding::Iso8859_1};
 };
 
 TEST_F(CFStringToCstringTest, WritesTheSystemEncoding) {

@@ -1,4 +1,5 @@
 #include "PPDX/KZOConflictExplainer.h"
+#include "PPDX/ScopedDisplayOptions.h"
 
 #include "KZOPPDTestSupport.h"
 #include "ModelTestSupport.h"
@@ -240,7 +241,7 @@ TEST_F(KZOConflictExplainerTest, SamplePrinterAgreesWithIsKVConstrainedUnderRand
     int allowedAfterChanges = 0;
     int followingPrintSize = 0;
     for (const _DISPLAY_OPTIONS_ options : {kDisplayEverything, kDisplayDefault}) {
-        modeltest::DisplayOptionsScope scope(options);
+        const ScopedDisplayOptions scope(options);
         const auto values = everyValue(*model);
         ASSERT_GT(values.size(), 50u);
         for (int round = 0; round < 12; ++round) {

@@ -29,14 +29,16 @@ std::optional<std::string> ItemTranslation(const PPDXPopupControl& control, std:
 TEST_F(KZOPPDBlocksTest, StandardOpenUIWithoutFlagsLineIsNotModelled) {
     auto model = Parse("openui-without-flags.ppd");
     EXPECT_TRUE(ControlKeywords(*model).empty());
-    EXPECT_EQ(ErrorsOf(*model),
-              (std::vector<ErrorEntry>{{25, "", false}, {26, "", false}, {27, "", false}}));
+    EXPECT_EQ(ErrorsOf(*model), (std::vector<ErrorEntry>{{kPPDXErrNoPropertyPage, "", false},
+                                                         {kPPDXErrNoGroup, "", false},
+                                                         {kPPDXErrNoControl, "", false}}));
     EXPECT_TRUE(model->IsValidPPD());
 }
 
 TEST_F(KZOPPDBlocksTest, DuplicateFlagsLineLeavesItsBlockToTheMainLoop) {
     auto model = Parse("flags-duplicate-keyword.ppd");
-    EXPECT_EQ(ErrorsOf(*model), (std::vector<ErrorEntry>{{23, "", false}, {25, "", false}}));
+    EXPECT_EQ(ErrorsOf(*model), (std::vector<ErrorEntry>{{kPPDXErrDuplicate, "", false},
+                                                         {kPPDXErrNoPropertyPage, "", false}}));
     EXPECT_EQ(ControlKeywords(*model), std::vector<std::string>{"*KZFinisher"});
     PPDXPopupControl* finisher = model->GetControls()->FindPopup("*KZFinisher");
     ASSERT_NE(finisher, nullptr);
@@ -79,18 +81,22 @@ TEST_P(ChoiceDefaultTest, DefaultOfTheBlock) {
 
 INSTANTIATE_TEST_SUITE_P(
     Blocks, ChoiceDefaultTest,
-    ::testing::Values(DefaultCase{"choice-default-missing.ppd",
-                                  {{33, "*KZTray", false}, {25, "", false}},
-                                  nullptr},
-                      DefaultCase{"choice-default-unknown.ppd", {{25, "", false}}, "Tray1"},
-                      DefaultCase{"choice-default-after-options.ppd", {{25, "", false}}, "Tray2"},
-                      // "*Default: keyword/option" counts only for its own keyword.
-                      DefaultCase{"choice-default-keyword-form.ppd", {{25, "", false}}, "Tray2"}));
+    ::testing::Values(
+        DefaultCase{"choice-default-missing.ppd",
+                    {{kPPDXErrNoDefault, "*KZTray", false}, {kPPDXErrNoPropertyPage, "", false}},
+                    nullptr},
+        DefaultCase{"choice-default-unknown.ppd", {{kPPDXErrNoPropertyPage, "", false}}, "Tray1"},
+        DefaultCase{
+            "choice-default-after-options.ppd", {{kPPDXErrNoPropertyPage, "", false}}, "Tray2"},
+        // "*Default: keyword/option" counts only for its own keyword.
+        DefaultCase{
+            "choice-default-keyword-form.ppd", {{kPPDXErrNoPropertyPage, "", false}}, "Tray2"}));
 
 TEST_F(KZOPPDBlocksTest, SecondDefaultIsFatalAfterTheBlock) {
     auto model = Parse("choice-two-defaults.ppd");
-    EXPECT_EQ(ErrorsOf(*model),
-              (std::vector<ErrorEntry>{{11, "*KZTray", true}, {25, "", false}, {27, "", false}}));
+    EXPECT_EQ(ErrorsOf(*model), (std::vector<ErrorEntry>{{kPPDXErrChoiceBlock, "*KZTray", true},
+                                                         {kPPDXErrNoPropertyPage, "", false},
+                                                         {kPPDXErrNoControl, "", false}}));
     // Neither the block nor anything after it became a control.
     EXPECT_TRUE(ControlKeywords(*model).empty());
     EXPECT_FALSE(model->IsValidPPD());
@@ -98,14 +104,16 @@ TEST_F(KZOPPDBlocksTest, SecondDefaultIsFatalAfterTheBlock) {
 
 TEST_F(KZOPPDBlocksTest, EndOfFileInsideChoiceBlockIsFatalOnce) {
     auto model = Parse("choice-ends-in-block.ppd");
-    EXPECT_EQ(ErrorsOf(*model),
-              (std::vector<ErrorEntry>{{11, "*KZTray", true}, {25, "", false}, {27, "", false}}));
+    EXPECT_EQ(ErrorsOf(*model), (std::vector<ErrorEntry>{{kPPDXErrChoiceBlock, "*KZTray", true},
+                                                         {kPPDXErrNoPropertyPage, "", false},
+                                                         {kPPDXErrNoControl, "", false}}));
     EXPECT_TRUE(ControlKeywords(*model).empty());
 }
 
 TEST_F(KZOPPDBlocksTest, BooleanOptionOtherThanTrueOrFalseMakesNoControl) {
     auto model = Parse("boolean-bad-option.ppd");
-    EXPECT_EQ(ErrorsOf(*model), (std::vector<ErrorEntry>{{9, "*KZFold", false}, {25, "", false}}));
+    EXPECT_EQ(ErrorsOf(*model), (std::vector<ErrorEntry>{{kPPDXErrBooleanOption, "*KZFold", false},
+                                                         {kPPDXErrNoPropertyPage, "", false}}));
     EXPECT_EQ(ControlKeywords(*model), std::vector<std::string>{"*KZMirror"});
 
     PPDXBooleanControl* mirror = model->GetControls()->FindBoolean("*KZMirror");
@@ -122,56 +130,61 @@ TEST_F(KZOPPDBlocksTest, BooleanOptionOtherThanTrueOrFalseMakesNoControl) {
 TEST_F(KZOPPDBlocksTest, OpenUIKZOBlockIsSkippedUpToItsEnd) {
     auto model = Parse("openuikzo-skipped.ppd");
     EXPECT_EQ(ErrorsOf(*model),
-              (std::vector<ErrorEntry>{{34, "*KZInternal", false}, {25, "", false}}));
+              (std::vector<ErrorEntry>{{kPPDXErrOpenUIKZOSkipped, "*KZInternal", false},
+                                       {kPPDXErrNoPropertyPage, "", false}}));
     // The indented end line closed the block, not the *CloseUI inside it.
     EXPECT_EQ(ControlKeywords(*model), std::vector<std::string>{"*KZStaple"});
 }
 
 TEST_F(KZOPPDBlocksTest, UnterminatedOpenUIKZOBlockIsFatal) {
     auto model = Parse("openuikzo-unterminated.ppd");
-    EXPECT_EQ(ErrorsOf(*model), (std::vector<ErrorEntry>{{34, "*KZInternal", false},
-                                                         {10, "*KZInternal", true},
-                                                         {25, "", false},
-                                                         {27, "", false}}));
+    EXPECT_EQ(ErrorsOf(*model),
+              (std::vector<ErrorEntry>{{kPPDXErrOpenUIKZOSkipped, "*KZInternal", false},
+                                       {kPPDXErrOpenUIKZOEnd, "*KZInternal", true},
+                                       {kPPDXErrNoPropertyPage, "", false},
+                                       {kPPDXErrNoControl, "", false}}));
     EXPECT_FALSE(model->IsValidPPD());
 }
 
 TEST_F(KZOPPDBlocksTest, OptionBlockOutsideAnyGroupDependsOnOrphanParsing) {
     auto withOrphans = Parse("orphan-options.ppd", kParseEverything);
-    EXPECT_EQ(ErrorsOf(*withOrphans), (std::vector<ErrorEntry>{{29, "*KZDuplex", false},
-                                                               {29, "*KZMirror", false},
-                                                               {25, "", false},
-                                                               {26, "", false},
-                                                               {27, "", false}}));
+    EXPECT_EQ(ErrorsOf(*withOrphans),
+              (std::vector<ErrorEntry>{{kPPDXErrOutsideRollDown, "*KZDuplex", false},
+                                       {kPPDXErrOutsideRollDown, "*KZMirror", false},
+                                       {kPPDXErrNoPropertyPage, "", false},
+                                       {kPPDXErrNoGroup, "", false},
+                                       {kPPDXErrNoControl, "", false}}));
     EXPECT_EQ(ControlKeywords(*withOrphans), (std::vector<std::string>{"*KZDuplex", "*KZMirror"}));
     EXPECT_TRUE(withOrphans->GetControls()->FindPopup("*KZDuplex")->IsOrphan());
 
     auto withoutOrphans = Parse("orphan-options.ppd", kParseDefault);
-    EXPECT_EQ(ErrorsOf(*withoutOrphans), (std::vector<ErrorEntry>{{21, "*KZDuplex", false},
-                                                                  {21, "*KZMirror", false},
-                                                                  {25, "", false},
-                                                                  {26, "", false},
-                                                                  {27, "", false}}));
+    EXPECT_EQ(ErrorsOf(*withoutOrphans),
+              (std::vector<ErrorEntry>{{kPPDXErrOrphanNotParsed, "*KZDuplex", false},
+                                       {kPPDXErrOrphanNotParsed, "*KZMirror", false},
+                                       {kPPDXErrNoPropertyPage, "", false},
+                                       {kPPDXErrNoGroup, "", false},
+                                       {kPPDXErrNoControl, "", false}}));
     EXPECT_TRUE(ControlKeywords(*withoutOrphans).empty());
 }
 
 TEST_F(KZOPPDBlocksTest, MalformedBlocksAreReportedAndTheParseGoesOn) {
     auto model = Parse("malformed-blocks.ppd");
-    EXPECT_EQ(ErrorsOf(*model),
-              (std::vector<ErrorEntry>{
-                  {16, "", false},         // flags line without keyword
-                  {16, "*KZOne", false},   // no block after the flags line
-                  {8, "*KZTwo", false},    // *OpenUI without option keyword
-                  {31, "*KZThree", false}, // unknown type
-                  {31, "*KZFour", false},  // no slash: the type became the translation
-                  {5, "", false},          // group line without keyword
-                  {5, "*KZSix", false},    // no block after the group line
-                  {33, "*KZEight", false}, // no default
-                  {29, "*KZEight", false}, // made, outside any roll-down
-                  {25, "", false},
-                  {26, "", false},
-                  {27, "", false},
-              }));
+    EXPECT_EQ(
+        ErrorsOf(*model),
+        (std::vector<ErrorEntry>{
+            {kPPDXErrFlagsLine, "", false},           // flags line without keyword
+            {kPPDXErrFlagsLine, "*KZOne", false},     // no block after the flags line
+            {kPPDXErrOpenUIKeyword, "*KZTwo", false}, // *OpenUI without option keyword
+            {kPPDXErrOpenUIType, "*KZThree", false},  // unknown type
+            {kPPDXErrOpenUIType, "*KZFour", false},   // no slash: the type became the translation
+            {kPPDXErrGroupLine, "", false},           // group line without keyword
+            {kPPDXErrGroupLine, "*KZSix", false},     // no block after the group line
+            {kPPDXErrNoDefault, "*KZEight", false},   // no default
+            {kPPDXErrOutsideRollDown, "*KZEight", false}, // made, outside any roll-down
+            {kPPDXErrNoPropertyPage, "", false},
+            {kPPDXErrNoGroup, "", false},
+            {kPPDXErrNoControl, "", false},
+        }));
     // A group line for another keyword makes nothing and says nothing.
     EXPECT_EQ(ControlKeywords(*model), std::vector<std::string>{"*KZEight"});
 }

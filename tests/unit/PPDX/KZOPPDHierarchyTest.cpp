@@ -2,6 +2,7 @@
 // plain groups that declared names become.
 
 #include "KZOPPDTestSupport.h"
+#include "TemporaryFolder.h"
 
 #include "PPDX/PPDObjects/PPDXRollDown.h"
 #include "PPDX/PPDObjects/PPDXScrollPane.h"
@@ -40,8 +41,9 @@ TEST_F(KZOPPDHierarchyTest, PageShowsPaneThatHoldsRollDownThatHoldsControl) {
 
 TEST_F(KZOPPDHierarchyTest, MissingScrollPaneParentLeavesAPendingNameForOrphanParsing) {
     auto withOrphans = Parse("parent-scroll-pane-missing.ppd", kParseEverything);
-    EXPECT_EQ(ErrorsOf(*withOrphans), (std::vector<ErrorEntry>{{14, "Q", false}, {27, "", false}}));
-    KZOPPD::Options(kDisplayEverything);
+    EXPECT_EQ(ErrorsOf(*withOrphans), (std::vector<ErrorEntry>{{kPPDXErrParentMissing, "Q", false},
+                                                               {kPPDXErrNoControl, "", false}}));
+    const ScopedDisplayOptions everything(kDisplayEverything);
     PPDXGroup* group = withOrphans->GetGroups()->Find("S");
     ASSERT_NE(group, nullptr);
     EXPECT_EQ(dynamic_cast<PPDXScrollPane*>(group), nullptr);
@@ -51,15 +53,18 @@ TEST_F(KZOPPDHierarchyTest, MissingScrollPaneParentLeavesAPendingNameForOrphanPa
 
     auto withoutOrphans = Parse("parent-scroll-pane-missing.ppd", kParseHidden);
     EXPECT_EQ(ErrorsOf(*withoutOrphans),
-              (std::vector<ErrorEntry>{{14, "Q", false}, {26, "", false}, {27, "", false}}));
+              (std::vector<ErrorEntry>{{kPPDXErrParentMissing, "Q", false},
+                                       {kPPDXErrNoGroup, "", false},
+                                       {kPPDXErrNoControl, "", false}}));
     EXPECT_EQ(withoutOrphans->GetGroups()->Find("S"), nullptr);
 }
 
 TEST_F(KZOPPDHierarchyTest, GroupLineNamingADeclaredOnlyGroupMakesAPlainGroupAtOnce) {
     auto model = Parse("group-line-declared-only.ppd");
     EXPECT_EQ(ErrorsOf(*model),
-              (std::vector<ErrorEntry>{{29, "*KZDuplex", false}, {27, "", false}}));
-    KZOPPD::Options(kDisplayEverything);
+              (std::vector<ErrorEntry>{{kPPDXErrOutsideRollDown, "*KZDuplex", false},
+                                       {kPPDXErrNoControl, "", false}}));
+    const ScopedDisplayOptions everything(kDisplayEverything);
     PPDXGroup* group = model->GetGroups()->Find("G");
     ASSERT_NE(group, nullptr);
     EXPECT_EQ(dynamic_cast<PPDXRollDown*>(group), nullptr);
@@ -84,28 +89,28 @@ class HierarchyLinesTest : public ParsedModelTest,
 
 TEST_P(HierarchyLinesTest, ReportsAndBuildsAsDeclared) {
     const HierarchyCase& c = GetParam();
-    const std::string path = std::string(KZO_BINARY_DIR) + "/hierarchy-" + c.name + ".ppd";
-    {
-        std::ofstream out(path, std::ios::binary);
-        out << "*PPD-Adobe: \"4.3\"\n*LanguageVersion: English\n*LanguageEncoding: ISOLatin1\n"
-            << c.lines;
-    }
-    KZOPPD::Options(kDisplayDefault);
+    TemporaryFolder folder("hierarchy");
+    const std::string path = folder.Write(
+        std::string(c.name) + ".ppd",
+        std::string(
+            "*PPD-Adobe: \"4.3\"\n*LanguageVersion: English\n*LanguageEncoding: ISOLatin1\n") +
+            c.lines);
     KZOPPD model(path, c.options);
     std::vector<ErrorEntry> errors = ErrorsOf(model);
     // The summary errors of an empty model say nothing about these lines.
-    std::erase_if(errors, [](const ErrorEntry& e) { return e.code >= 25 && e.code <= 27; });
+    std::erase_if(errors, [](const ErrorEntry& e) {
+        return e.code == kPPDXErrNoPropertyPage || e.code == kPPDXErrNoGroup ||
+               e.code == kPPDXErrNoControl;
+    });
     EXPECT_EQ(errors, c.errors);
 
-    KZOPPD::Options(kDisplayEverything);
     std::vector<std::string> pages, groups;
-    for (PPDXProperty* p = model.GetProperties()->First(); p; p = model.GetProperties()->Next())
+    for (PPDXProperty* p : model.GetProperties()->All())
         pages.emplace_back(p->Keyword());
-    for (PPDXGroup* g = model.GetGroups()->First(); g; g = model.GetGroups()->Next())
+    for (PPDXGroup* g : model.GetGroups()->All())
         groups.emplace_back(g->Keyword());
     EXPECT_EQ(pages, c.pages);
     EXPECT_EQ(groups, c.groups);
-    std::remove(path.c_str());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -114,13 +119,13 @@ INSTANTIATE_TEST_SUITE_P(
         HierarchyCase{"second-page",
                       "*%KZOPropPage P/First: \"True\"\n*%KZOPropPage P/Second: \"True\"\n",
                       kParseEverything,
-                      {{23, "", false}},
+                      {{kPPDXErrDuplicate, "", false}},
                       {"P"},
                       {}},
         HierarchyCase{"page-without-name",
                       "*%KZOPropPage /Nameless: \"True\"\n",
                       kParseEverything,
-                      {{4, "", false}},
+                      {{kPPDXErrPropPageName, "", false}},
                       {},
                       {}},
         HierarchyCase{
@@ -134,27 +139,27 @@ INSTANTIATE_TEST_SUITE_P(
         HierarchyCase{"group-name-without-name",
                       "*%KZOGroupName /X: \"True\"\n",
                       kParseEverything,
-                      {{12, "", false}},
+                      {{kPPDXErrGroupName, "", false}},
                       {},
                       {}},
         HierarchyCase{"group-name-taken",
                       "*%KZOPropPage P/P: \"True\"\n*%KZOGroupName S/S: \"True\"\n"
                       "*%KZOParent S/P: \"Scrollpane|True\"\n*%KZOGroupName S/Again: \"True\"\n",
                       kParseEverything,
-                      {{23, "S", false}},
+                      {{kPPDXErrDuplicate, "S", false}},
                       {"P"},
                       {"S"}},
         HierarchyCase{"parent-without-names",
                       "*%KZOParent\n*%KZOParent S\n",
                       kParseEverything,
-                      {{15, "", false}, {15, "S", false}},
+                      {{kPPDXErrParentLine, "", false}, {kPPDXErrParentLine, "S", false}},
                       {},
                       {}},
         HierarchyCase{"rolldown-parent-not-a-pane",
                       "*%KZOPropPage P/P: \"True\"\n*%KZOGroupName R/R: \"True\"\n"
                       "*%KZOParent R/P: \"Rolldown|True\"\n",
                       kParseEverything,
-                      {{14, "P", false}},
+                      {{kPPDXErrParentMissing, "P", false}},
                       {"P"},
                       {"R"}},
         HierarchyCase{"parent-of-undeclared-child",

@@ -26,13 +26,14 @@ TEST_F(KZOPPDParseTest, InstallableOptionsGroupCollectsItsBlocks) {
     auto model = Parse("installable-options.ppd");
     // Only the block after the group closed, without a group line, is outside.
     EXPECT_EQ(ErrorsOf(*model),
-              (std::vector<ErrorEntry>{{29, "*KZStaple", false}, {25, "", false}}));
+              (std::vector<ErrorEntry>{{kPPDXErrOutsideRollDown, "*KZStaple", false},
+                                       {kPPDXErrNoPropertyPage, "", false}}));
 
     auto* installable = dynamic_cast<PPDXRollDown*>(model->GetGroups()->Find("InstallableOptions"));
     ASSERT_NE(installable, nullptr);
     EXPECT_EQ(installable->CFStringUserName()->utf8(), "Installed Options");
     EXPECT_TRUE(installable->IsVisible());
-    KZOPPD::Options(kDisplayEverything);
+    const ScopedDisplayOptions everything(kDisplayEverything);
     // The group line after the group closed names the roll-down, too.
     EXPECT_EQ(Members(*installable),
               (std::vector<std::string>{"*KZFinisher", "*KZHolePunch", "*KZDuplex"}));
@@ -44,13 +45,14 @@ TEST_F(KZOPPDParseTest, InstallableOptionsGroupCollectsItsBlocks) {
 
 TEST_F(KZOPPDParseTest, ConstraintLinesFeedTheFacade) {
     auto model = Parse("constraints.ppd");
-    EXPECT_EQ(ErrorsOf(*model), (std::vector<ErrorEntry>{{36, "", false},
-                                                         {29, "*KZDuplex", false},
-                                                         {29, "*KZPaper", false},
-                                                         {29, "*KZMirror", false},
-                                                         {25, "", false},
-                                                         {26, "", false},
-                                                         {27, "", false}}));
+    EXPECT_EQ(ErrorsOf(*model),
+              (std::vector<ErrorEntry>{{kPPDXErrConstraintKey, "", false},
+                                       {kPPDXErrOutsideRollDown, "*KZDuplex", false},
+                                       {kPPDXErrOutsideRollDown, "*KZPaper", false},
+                                       {kPPDXErrOutsideRollDown, "*KZMirror", false},
+                                       {kPPDXErrNoPropertyPage, "", false},
+                                       {kPPDXErrNoGroup, "", false},
+                                       {kPPDXErrNoControl, "", false}}));
     UIConstraints* constraints = model->GetUIConstraints();
 
     // Defaults: *KZDuplex None, *KZPaper Plain, *KZMirror False.
@@ -73,7 +75,7 @@ TEST_F(KZOPPDParseTest, ConstraintLinesFeedTheFacade) {
 
 TEST_F(KZOPPDParseTest, LineOf255BytesEndsTheParseSilently) {
     auto model = Parse("line-255-bytes-ends-parse.ppd");
-    EXPECT_EQ(ErrorsOf(*model), (std::vector<ErrorEntry>{{25, "", false}}));
+    EXPECT_EQ(ErrorsOf(*model), (std::vector<ErrorEntry>{{kPPDXErrNoPropertyPage, "", false}}));
     EXPECT_EQ(ControlKeywords(*model), std::vector<std::string>{"*KZTray"});
     // Nothing after the long line was read, not even its own tail.
     model->GetUIConstraints()->UpdateKVCache("*KZStaple", "None");
@@ -85,7 +87,8 @@ TEST_F(KZOPPDParseTest, LongLineSeenByABlockEndsTheParseForGood) {
     auto model = Parse("long-line-after-flags-line.ppd");
     // The flags line found no block after it, and the rest of the long line,
     // which reads like a constraint line, was never taken for a line.
-    EXPECT_EQ(ErrorsOf(*model), (std::vector<ErrorEntry>{{25, "", false}, {27, "", false}}));
+    EXPECT_EQ(ErrorsOf(*model), (std::vector<ErrorEntry>{{kPPDXErrNoPropertyPage, "", false},
+                                                         {kPPDXErrNoControl, "", false}}));
     EXPECT_TRUE(ControlKeywords(*model).empty());
     model->GetUIConstraints()->UpdateKVCache("*KZStaple", "None");
     EXPECT_FALSE(model->GetUIConstraints()->IsKVConstrained("*KZTray", "Tray1"));
@@ -93,9 +96,10 @@ TEST_F(KZOPPDParseTest, LongLineSeenByABlockEndsTheParseForGood) {
 
 TEST_F(KZOPPDParseTest, FailedHeaderTestReadsNoLine) {
     auto model = Parse("header-bad-version.ppd");
-    EXPECT_EQ(ErrorsOf(*model),
-              (std::vector<ErrorEntry>{
-                  {28, "", true}, {25, "", false}, {26, "", false}, {27, "", false}}));
+    EXPECT_EQ(ErrorsOf(*model), (std::vector<ErrorEntry>{{kPPDXErrHeader, "", true},
+                                                         {kPPDXErrNoPropertyPage, "", false},
+                                                         {kPPDXErrNoGroup, "", false},
+                                                         {kPPDXErrNoControl, "", false}}));
     EXPECT_TRUE(ControlKeywords(*model).empty());
     EXPECT_EQ(model->PCFileName(), nullptr);
     EXPECT_FALSE(model->IsValidPPD());
@@ -129,7 +133,7 @@ TEST_F(KZOPPDParseTest, RejectedPrinterNameLeavesTheModelWithoutCollections) {
 TEST_F(KZOPPDParseTest, MissingFileIsFatal) {
     auto model = Parse("no-such-file.ppd");
     ASSERT_FALSE(ErrorsOf(*model).empty());
-    EXPECT_EQ(ErrorsOf(*model).front(), (ErrorEntry{18, "", true}));
+    EXPECT_EQ(ErrorsOf(*model).front(), (ErrorEntry{kPPDXErrFileUnreadable, "", true}));
     EXPECT_FALSE(model->IsValidPPD());
 }
 

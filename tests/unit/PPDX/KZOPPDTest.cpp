@@ -62,10 +62,9 @@ TEST(KZOPPD, DestroysEveryElementOnceHoweverOftenItIsListed) {
 }
 
 TEST(KZOPPD, DisplayOptionsAreOneValueForEveryModel) {
-    DisplayOptionsScope scope(kDisplayDefault);
     KZOPPD first;
     KZOPPD second;
-    KZOPPD::Options(kDisplayIncludeHidden);
+    const ScopedDisplayOptions hidden(kDisplayIncludeHidden);
     EXPECT_EQ(first.Options(), kDisplayIncludeHidden);
     EXPECT_EQ(second.Options(), kDisplayIncludeHidden);
 }

@@ -3,8 +3,11 @@
 // Shared by the parser's tests: parse a fixture as the session does (display
 // options 0 during the parse) and read the model back.
 
+#include "Fixtures.h"
+
 #include "PPDX/KZOPPD.h"
 #include "PPDX/PPDXErrors.h"
+#include "PPDX/ScopedDisplayOptions.h"
 
 #include <gtest/gtest.h>
 
@@ -26,43 +29,36 @@ inline void PrintTo(const ErrorEntry& entry, std::ostream* out) {
          << "}";
 }
 
-inline std::string FixturePath(const std::string& name) {
-    return std::string(KZO_FIXTURES_DIR) + "/" + name;
-}
-
 inline std::vector<ErrorEntry> ErrorsOf(const KZOPPD& model) {
     std::vector<ErrorEntry> entries;
     const PPDXErrors* errors = model.GetErrors();
-    for (int i = 0; errors && i < errors->Count(); ++i) {
-        const PPDXErrorObj* error = errors->At(i);
+    if (!errors)
+        return entries;
+    for (const PPDXErrorObj* error : errors->All())
         entries.push_back(
             {error->Code(), error->Keyword() ? error->Keyword() : "", error->IsFatal()});
-    }
     return entries;
 }
 
-// Every test starts and ends with the display options the session parses
-// under, whatever a test switched them to.
+// Every test runs under the display options the session parses under, and the
+// options before it come back when it ends, whatever it switched them to.
 class ParsedModelTest : public ::testing::Test {
 protected:
-    void SetUp() override { KZOPPD::Options(kDisplayDefault); }
-    void TearDown() override { KZOPPD::Options(kDisplayDefault); }
-
     static std::unique_ptr<KZOPPD> Parse(const std::string& fixture,
                                          _PARSE_OPTIONS_ options = kParseEverything,
                                          const platform::Array* accepted = nullptr) {
-        KZOPPD::Options(kDisplayDefault);
+        const ScopedDisplayOptions session(kDisplayDefault);
         return std::make_unique<KZOPPD>(FixturePath(fixture), options, accepted);
     }
 
-    // The keywords of every control, in model order (display options 3).
-    static std::vector<std::string> ControlKeywords(KZOPPD& model) {
-        KZOPPD::Options(kDisplayEverything);
+    // The keywords of every control, in model order.
+    static std::vector<std::string> ControlKeywords(const KZOPPD& model) {
         std::vector<std::string> keywords;
-        PPDXControls* controls = model.GetControls();
-        for (PPDXControl* control = controls->First(); control; control = controls->Next())
+        for (PPDXControl* control : model.GetControls()->All())
             keywords.emplace_back(control->Keyword());
-        KZOPPD::Options(kDisplayDefault);
         return keywords;
     }
+
+private:
+    const ScopedDisplayOptions mSessionOptions{kDisplayDefault};
 };

@@ -41,7 +41,7 @@ TEST_F(KZOPPDValuesTest, CopyAllValuesLeavesOutWhatTheDisplayOptionsHide) {
 
     // The special option is hidden and has no parent: only display options 3
     // show it.
-    KZOPPD::Options(kDisplayEverything);
+    const ScopedDisplayOptions everything(kDisplayEverything);
     platform::MutableDictionaryRef all = model->CopyAllValues();
     ASSERT_TRUE(all->contains("*UseSpecialKey"));
     EXPECT_EQ(all->get<platform::String>("*UseSpecialKey")->utf8(), "3");
@@ -106,14 +106,15 @@ TEST_F(KZOPPDValuesTest, CreatePopupMenuAddsAChoiceOutsideTheConstraints) {
     EXPECT_FALSE(made->CanSelectMultipleItems());
     EXPECT_FALSE(made->IsInstallableOption());
 
-    // A group the PPD does not have: the control has no parent and error 29.
+    // A group the PPD does not have: the control has no parent and the error
+    // kPPDXErrOutsideRollDown.
     const int errorsBefore = model->GetErrors()->Count();
     PPDXPopupControl* orphan =
         model->PPDCreatePopupMenu("FPTintora", "*KZTint", "Tint", std::move(items), nullptr);
     ASSERT_NE(orphan, nullptr);
     EXPECT_EQ(orphan->GetParent(), nullptr);
     ASSERT_EQ(model->GetErrors()->Count(), errorsBefore + 1);
-    EXPECT_EQ(model->GetErrors()->At(errorsBefore)->Code(), 29);
+    EXPECT_EQ(model->GetErrors()->At(errorsBefore)->Code(), kPPDXErrOutsideRollDown);
 }
 
 TEST_F(KZOPPDValuesTest, ReconcilePopupMenuRebuildsOnlyChoiceControls) {
@@ -123,7 +124,7 @@ TEST_F(KZOPPDValuesTest, ReconcilePopupMenuRebuildsOnlyChoiceControls) {
     EXPECT_TRUE(model->PPDReconcilePopupMenu("*KZRIPBooklet", "Booklet", items, "Booklet2"));
     EXPECT_EQ(valueOf(model->GetControls()->Find("*KZRIPBooklet")), "Booklet2");
     EXPECT_FALSE(model->PPDReconcilePopupMenu("*KZNoSuchOption", "X", items, nullptr));
-    KZOPPD::Options(kDisplayEverything);
+    const ScopedDisplayOptions everything(kDisplayEverything);
     EXPECT_FALSE(model->PPDReconcilePopupMenu("*UseSpecialKey", "X", items, nullptr));
 }
 

@@ -13,18 +13,17 @@ namespace {
 using KZOPPDVendorLinesTest = ParsedModelTest;
 
 template <class T> T* find(KZOPPD& model, const char* keyword) {
-    KZOPPD::Options(kDisplayEverything);
-    auto* control = dynamic_cast<T*>(model.GetControls()->Find(keyword));
-    KZOPPD::Options(kDisplayDefault);
-    return control;
+    const ScopedDisplayOptions everything(kDisplayEverything);
+    return dynamic_cast<T*>(model.GetControls()->Lookup(keyword));
 }
 
 TEST_F(KZOPPDVendorLinesTest, RangeLinesThatGoWrongAreReportedAndLeftOut) {
     auto model = Parse("range-line-faults.ppd");
-    EXPECT_EQ(ErrorsOf(*model), (std::vector<ErrorEntry>{{7, "*KZOther", false},
-                                                         {7, "*KZCopies", false},
-                                                         {7, "*KZDarkness", false},
-                                                         {35, "*KZGutter", false}}));
+    EXPECT_EQ(ErrorsOf(*model),
+              (std::vector<ErrorEntry>{{kPPDXErrRangeLine, "*KZOther", false},
+                                       {kPPDXErrRangeLine, "*KZCopies", false},
+                                       {kPPDXErrRangeLine, "*KZDarkness", false},
+                                       {kPPDXErrRangeTemplate, "*KZGutter", false}}));
     EXPECT_EQ(ControlKeywords(*model),
               (std::vector<std::string>{"*KZScale", "*KZGutter", "*KZGamma"}));
 
@@ -160,10 +159,11 @@ TEST_F(KZOPPDVendorLinesTest, SizeParameterLinesWithoutPaperGroupStillMakeOneCon
 
 TEST_F(KZOPPDVendorLinesTest, ShortcutRefusedAtOnceOrNotFoundAfterTheParse) {
     auto model = Parse("shortcut-lines.ppd");
-    EXPECT_EQ(ErrorsOf(*model), (std::vector<ErrorEntry>{{19, "*KZ_PROP_WATERMARK", false},
-                                                         {29, "*KZOrphan", false},
-                                                         {19, "*KZNoSuchOption", false},
-                                                         {19, "*KZOrphan", false}}));
+    EXPECT_EQ(ErrorsOf(*model),
+              (std::vector<ErrorEntry>{{kPPDXErrShortcut, "*KZ_PROP_WATERMARK", false},
+                                       {kPPDXErrOutsideRollDown, "*KZOrphan", false},
+                                       {kPPDXErrShortcut, "*KZNoSuchOption", false},
+                                       {kPPDXErrShortcut, "*KZOrphan", false}}));
     const PointerList<PPDXControl>& shortcuts = model->GetShortcuts()->Controls();
     ASSERT_EQ(shortcuts.Size(), 1);
     EXPECT_STREQ((*shortcuts.Begin())->Keyword(), "*KZDuplex");

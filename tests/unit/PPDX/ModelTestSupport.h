@@ -2,10 +2,12 @@
 
 // Small helpers shared by the option-model tests.
 
+#include "ScopedTextEncodings.h"
+
 #include "PPDX/KZOPPD.h"
 #include "PPDX/PPDObjects/PPDXControl.h"
+#include "PPDX/ScopedDisplayOptions.h"
 #include "platform/foundation/String.h"
-#include "platform/foundation/TextEncoding.h"
 
 #include <string>
 
@@ -19,31 +21,6 @@ inline platform::StringRef U(const char* utf8) {
 inline std::string Text(const platform::StringRef& value) {
     return value ? value->utf8() : std::string("<null>");
 }
-
-// Restores the process-wide display options when a test ends.
-class DisplayOptionsScope {
-public:
-    explicit DisplayOptionsScope(_DISPLAY_OPTIONS_ options) : mSaved(KZOPPD::Options()) {
-        KZOPPD::Options(options);
-    }
-    ~DisplayOptionsScope() { KZOPPD::Options(mSaved); }
-
-private:
-    _DISPLAY_OPTIONS_ mSaved;
-};
-
-// Restores the process-wide system encoding when a test ends.
-class SystemEncodingScope {
-public:
-    explicit SystemEncodingScope(platform::TextEncoding encoding)
-        : mSaved(platform::systemEncoding()) {
-        platform::setSystemEncoding(encoding);
-    }
-    ~SystemEncodingScope() { platform::setSystemEncoding(mSaved); }
-
-private:
-    platform::TextEncoding mSaved;
-};
 
 // A control of a given kind with a text value: a stand-in for kinds that other
 // parts of the system provide (a job note is kind 1), and a way to count

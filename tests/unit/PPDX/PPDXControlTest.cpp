@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 using namespace modeltest;
 
@@ -88,6 +89,23 @@ TEST(PPDXControl, WithoutFlagsNothingIsFound) {
     FakeControl control("*K", kControlPlain, true);
     EXPECT_FALSE(control.FindControlFlag("Dynamic"));
     EXPECT_EQ(control.FirstControlFlag(), nullptr);
+    EXPECT_FALSE(control.HasControlFlag("Dynamic"));
+    EXPECT_EQ(control.ControlFlags().begin(), control.ControlFlags().end());
+}
+
+TEST(PPDXControl, FlagWalkAndTestWithoutTheCursorLeaveTheCursorWalkAlone) {
+    FakeControl control("*K", kControlPlain, true, nullptr, {},
+                        PPDXControlFlags{"Dynamic", "", "Setup"});
+    ASSERT_STREQ(control.FirstControlFlag(), "Dynamic");
+    std::vector<std::string> words;
+    for (const char* word : control.ControlFlags()) {
+        words.emplace_back(word);
+        EXPECT_TRUE(control.HasControlFlag("Setup"));
+        EXPECT_FALSE(control.HasControlFlag("Set"));
+        EXPECT_FALSE(control.HasControlFlag(nullptr));
+    }
+    EXPECT_EQ(words, (std::vector<std::string>{"Dynamic", "", "Setup"}));
+    EXPECT_STREQ(control.NextControlFlag(), ""); // the cursor walk goes on where it was
 }
 
 TEST(PPDXControl, BasePostScriptIsTheControlCode) {

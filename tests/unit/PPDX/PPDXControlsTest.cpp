@@ -90,7 +90,7 @@ class ControlsUnderOptions : public ControlsTest, public testing::WithParamInter
 
 TEST_P(ControlsUnderOptions, CountAndWalkFollowTheDisplayOptions) {
     const CountCase& c = GetParam();
-    DisplayOptionsScope scope(static_cast<_DISPLAY_OPTIONS_>(c.options));
+    ScopedDisplayOptions scope(static_cast<_DISPLAY_OPTIONS_>(c.options));
     EXPECT_EQ(model.GetControls()->ControlCount(), c.controlCount);
     EXPECT_EQ(walk(), c.shown);
     EXPECT_EQ(KZOPPD::Options(), c.options);
@@ -107,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
         CountCase{3, 7, {"*A", "*B", "*C", "*D", "*E", "*N1", "*N2", "*S", "*CustomPrintSize"}}));
 
 TEST_F(ControlsTest, FindSeesOnlyShownControlsWhileKindSearchesSeeAll) {
-    DisplayOptionsScope scope(kDisplayDefault);
+    ScopedDisplayOptions scope(kDisplayDefault);
     PPDXControls* controls = model.GetControls();
     CNTL_TYPE kind = kControlPlain;
     EXPECT_EQ(controls->Find("*B", &kind, true), nullptr);
@@ -125,7 +125,7 @@ TEST_F(ControlsTest, FindSeesOnlyShownControlsWhileKindSearchesSeeAll) {
 }
 
 TEST_F(ControlsTest, ExactSearchAnswersTheFirstShownOfTheSameKeywordAndMovesTheCursor) {
-    DisplayOptionsScope scope(kDisplayDefault);
+    ScopedDisplayOptions scope(kDisplayDefault);
     PPDXControls* controls = model.GetControls();
     // "*A" is shown and searched once, so the index exists before the next adds.
     ASSERT_NE(controls->Find("*A"), nullptr);
@@ -147,7 +147,7 @@ TEST_F(ControlsTest, ExactSearchAnswersTheFirstShownOfTheSameKeywordAndMovesTheC
     EXPECT_EQ(controls->Find("*NoSuch"), nullptr);
     EXPECT_EQ(controls->Next(), nullptr); // a failed search leaves the walk at its end
     {
-        DisplayOptionsScope everything(kDisplayEverything);
+        ScopedDisplayOptions everything(kDisplayEverything);
         EXPECT_EQ(controls->Find("*Twin"), hidden);
         EXPECT_EQ(controls->Next(), shown);
     }
@@ -157,7 +157,7 @@ TEST_F(ControlsTest, InexactSearchMatchesContainedTextCaseSensitively) {
     auto* duplex = model.AddControl(std::make_unique<PPDXPopupControl>(
         "*KZDuplex", U("Duplex"), PPDXControlFlags{}, true, false, false, items({"None"}), "None",
         model.GetUIConstraints()));
-    DisplayOptionsScope scope(kDisplayEverything);
+    ScopedDisplayOptions scope(kDisplayEverything);
     PPDXControls* controls = model.GetControls();
     EXPECT_EQ(controls->Find("Duplex", nullptr, false), duplex);
     EXPECT_EQ(controls->Find("Duplex", nullptr, true), nullptr);
@@ -166,7 +166,7 @@ TEST_F(ControlsTest, InexactSearchMatchesContainedTextCaseSensitively) {
 }
 
 TEST_F(ControlsTest, JobNotesAreAllWalkedAndCountedWhenVisible) {
-    DisplayOptionsScope scope(kDisplayDefault);
+    ScopedDisplayOptions scope(kDisplayDefault);
     PPDXControls* controls = model.GetControls();
     EXPECT_EQ(controls->JobNoteCount(), 1);
     PPDXControl* first = controls->FirstJobNote();
@@ -179,9 +179,85 @@ TEST_F(ControlsTest, JobNotesAreAllWalkedAndCountedWhenVisible) {
     EXPECT_EQ(KZOPPD::Options(), kDisplayDefault);
 }
 
+// The walks and lookups without a cursor answer what First/Next and Find answer,
+// under every display option.
+TEST_P(ControlsUnderOptions, ShownWalkAndLookupAnswerAsTheCursorWalkAndFind) {
+    const CountCase& c = GetParam();
+    const ScopedDisplayOptions scope(static_cast<_DISPLAY_OPTIONS_>(c.options));
+    const PPDXControls& controls = *model.GetControls();
+    std::vector<std::string> shown;
+    for (PPDXControl* control : controls.Shown())
+        shown.emplace_back(control->Keyword());
+    EXPECT_EQ(shown, c.shown);
+    for (const char* keyword : {"*A", "*B", "*C", "*D", "*E", "*N1", "*N2", "*S", "*NoSuch"}) {
+        SCOPED_TRACE(keyword);
+        EXPECT_EQ(controls.Lookup(keyword), model.GetControls()->Find(keyword));
+        EXPECT_EQ(controls.Lookup(keyword + 1, false),
+                  model.GetControls()->Find(keyword + 1, nullptr, false));
+    }
+}
+
+TEST_F(ControlsTest, LookupInsideAShownWalkLeavesTheWalkWhereItWas) {
+    const ScopedDisplayOptions everything(kDisplayEverything);
+    PPDXControls* controls = model.GetControls();
+    std::vector<std::string> walked;
+    for (PPDXControl* control : controls->Shown()) {
+        walked.emplace_back(control->Keyword());
+        // Every kind of search, with and without cursors, in the middle of the walk.
+        EXPECT_NE(controls->Lookup("*N2"), nullptr);
+        EXPECT_NE(controls->Find("*A"), nullptr);
+        EXPECT_NE(controls->FindPopup("*B"), nullptr);
+        EXPECT_NE(controls->LookupBoolean("*C"), nullptr);
+        EXPECT_NE(controls->First(), nullptr);
+        for (PPDXControl* inner : controls->Shown())
+            (void)inner;
+    }
+    EXPECT_EQ(walked, (std::vector<std::string>{"*A", "*B", "*C", "*D", "*E", "*N1", "*N2", "*S",
+                                                "*CustomPrintSize"}));
+}
+
+TEST_F(ControlsTest, LookupsMoveNoCursor) {
+    const ScopedDisplayOptions everything(kDisplayEverything);
+    PPDXControls* controls = model.GetControls();
+    ASSERT_STREQ(controls->First()->Keyword(), "*A");
+    EXPECT_STREQ(controls->Lookup("*S")->Keyword(), "*S");
+    EXPECT_STREQ(controls->Lookup("N", false)->Keyword(), "*N1");
+    EXPECT_STREQ(controls->Next()->Keyword(), "*B"); // not the control after *S or *N1
+
+    ASSERT_STREQ(controls->FirstJobNote()->Keyword(), "*N1");
+    EXPECT_EQ(controls->LookupPopup("*B"), controls->FindPopup("*B"));
+    EXPECT_STREQ(controls->NextJobNote()->Keyword(), "*N2");
+    EXPECT_EQ(controls->NextJobNote(), nullptr);
+}
+
+TEST_F(ControlsTest, KindLookupsAnswerAsTheKindSearches) {
+    const ScopedDisplayOptions session(kDisplayDefault);
+    PPDXControls* controls = model.GetControls();
+    for (const char* keyword : {"*A", "*B", "*C", "*D", "*S", "*NoSuch", "", "A"}) {
+        SCOPED_TRACE(keyword);
+        EXPECT_EQ(controls->LookupPopup(keyword), controls->FindPopup(keyword));
+        EXPECT_EQ(controls->LookupBoolean(keyword), controls->FindBoolean(keyword));
+        EXPECT_EQ(controls->LookupRangeControl(keyword), controls->FindRangeControl(keyword));
+        EXPECT_EQ(controls->LookupSpecialOption(keyword), controls->FindSpecialOption(keyword));
+        EXPECT_EQ(controls->LookupPopup(keyword, false), controls->FindPopup(keyword, false));
+    }
+    EXPECT_EQ(controls->LookupPopup(nullptr), nullptr);
+}
+
+TEST_F(ControlsTest, JobNotesAndAllListEveryControlWhateverTheOptions) {
+    const ScopedDisplayOptions session(kDisplayDefault);
+    const PPDXControls& controls = *model.GetControls();
+    std::vector<std::string> notes;
+    for (PPDXControl* note : controls.JobNotes())
+        notes.emplace_back(note->Keyword());
+    EXPECT_EQ(notes, (std::vector<std::string>{"*N1", "*N2"}));
+    EXPECT_EQ(controls.All().Size(), 9);
+    EXPECT_TRUE(PPDXControls().JobNotes().Empty());
+}
+
 TEST(PPDXControls, CountOfOneShownChoiceOneHiddenBooleanAndOneOrphanJobNoteIsTwo) {
     KZOPPD model;
-    DisplayOptionsScope scope(kDisplayDefault);
+    ScopedDisplayOptions scope(kDisplayDefault);
     auto* group = model.AddGroup(std::make_unique<PPDXRollDown>("G", U("G"), true));
     auto choice = std::make_unique<PPDXPopupControl>("*A", U("A"), PPDXControlFlags{}, true, false,
                                                      false, items({"x"}), "x", nullptr);
@@ -198,7 +274,7 @@ TEST(PPDXControls, CountOfOneShownChoiceOneHiddenBooleanAndOneOrphanJobNoteIsTwo
 
 TEST(PPDXControls, EmptyIgnoresSpecialOptionsAndCustomSizes) {
     KZOPPD model;
-    DisplayOptionsScope scope(kDisplayEverything);
+    ScopedDisplayOptions scope(kDisplayEverything);
     model.AddControl(
         std::make_unique<PPDXSpecialOption>("*S", U("S"), PPDXControlFlags{}, "v", "", true));
     model.AddControl(std::make_unique<PPDXCustomPageSizeControl>("*CustomPrintSize"));
@@ -211,17 +287,17 @@ TEST(PPDXControls, EmptyFollowsTheDisplayOptionsExceptForJobNotes) {
     model.AddControl(std::make_unique<PPDXRangeControl>("*R", U("R"), PPDXControlFlags{}, "", 0, 9,
                                                         1, 0, false));
     {
-        DisplayOptionsScope scope(kDisplayDefault);
+        ScopedDisplayOptions scope(kDisplayDefault);
         EXPECT_TRUE(model.GetControls()->Empty());
     }
     {
-        DisplayOptionsScope scope(kDisplayEverything);
+        ScopedDisplayOptions scope(kDisplayEverything);
         EXPECT_FALSE(model.GetControls()->Empty());
     }
 
     KZOPPD notes;
     notes.AddControl(std::make_unique<FakeControl>("*N", kControlJobNote, true));
-    DisplayOptionsScope scope(kDisplayDefault);
+    ScopedDisplayOptions scope(kDisplayDefault);
     EXPECT_FALSE(notes.GetControls()->Empty());
 }
 
@@ -230,7 +306,7 @@ TEST(PPDXControls, ControlOfNoKnownKindIsListedAmongAllOnly) {
     FakeControl plain("*P", kControlPlain, true);
     EXPECT_FALSE(controls.Add(nullptr));
     EXPECT_FALSE(controls.Add(&plain));
-    DisplayOptionsScope scope(kDisplayEverything);
+    ScopedDisplayOptions scope(kDisplayEverything);
     EXPECT_EQ(controls.First(), &plain);
     EXPECT_EQ(controls.ControlCount(), 0);
     EXPECT_TRUE(controls.Empty());
@@ -268,10 +344,10 @@ TEST(PPDXControls, ExactSearchKeepsTheOrderOfTwinsAsTheIndexGrows) {
     for (int i = 0; i < 400; ++i) {
         std::string keyword = "*K" + std::to_string(i);
         {
-            DisplayOptionsScope scope(kDisplayDefault);
+            ScopedDisplayOptions scope(kDisplayDefault);
             ASSERT_EQ(controls->Find(keyword.c_str()), added[800 + i]) << keyword;
         }
-        DisplayOptionsScope everything(kDisplayEverything);
+        ScopedDisplayOptions everything(kDisplayEverything);
         ASSERT_EQ(controls->Find(keyword.c_str()), added[i]) << keyword;
         EXPECT_EQ(controls->Next(), i + 1 < 400 ? added[i + 1] : added[400]);
     }

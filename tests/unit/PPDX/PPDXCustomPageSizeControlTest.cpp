@@ -25,6 +25,18 @@ TEST(PPDXCustomPageSizeControl, OneNumberSetsBoth) {
     EXPECT_FLOAT_EQ(control.GetWidth(), 0);
 }
 
+// A size that is not a finite number would reach the job as "inf" or "nan": the
+// value stays as it was, both numbers together.
+TEST(PPDXCustomPageSizeControl, NonFiniteSizesAreRefusedAndTheValueStays) {
+    PPDXCustomPageSizeControl control("*CustomPrintSize");
+    control.SetCurrentControlWithCFString(U("612 792").get());
+    for (const char* text : {"1e39 nan", "612 nan", "inf 792", "-inf 792", "NAN", "612 1e40"}) {
+        SCOPED_TRACE(text);
+        control.SetCurrentControlWithCFString(U(text).get());
+        EXPECT_EQ(Text(control.CopyCurrentControlValueString()), "612.000000 792.000000");
+    }
+}
+
 TEST(PPDXCustomPageSizeControl, IsVisibleWithoutCodeAndKeepsUncheckedValues) {
     PPDXCustomPageSizeControl control("*CustomPrintSize", {}, 100, 900, 100, 1200);
     EXPECT_EQ(control.Type(), kControlCustomPageSize);

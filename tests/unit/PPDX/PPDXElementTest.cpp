@@ -53,19 +53,19 @@ TEST(PPDXElement, EmptyOrNullKeywordIsAbsent) {
 }
 
 TEST(PPDXElement, UserNameIsTheTranslationInTheSystemEncoding) {
-    SystemEncodingScope latin1(platform::TextEncoding::Iso8859_1);
+    ScopedSystemEncoding latin1(platform::TextEncoding::Iso8859_1);
     PPDXGroup group("G", U("Qualit\xC3\xA9"), true);
     EXPECT_EQ(std::string(group.UserName()), "Qualit\xE9");
 }
 
 TEST(PPDXElement, UnconvertibleOneCharacterNameGivesWhatFourBytesHoldOfTranslationError) {
-    SystemEncodingScope latin1(platform::TextEncoding::Iso8859_1);
+    ScopedSystemEncoding latin1(platform::TextEncoding::Iso8859_1);
     PPDXGroup group("G", U("\xC4\x80"), true); // U+0100 is not in Latin-1
     EXPECT_STREQ(group.UserName(), "Tra");
 }
 
 TEST(PPDXElement, UnconvertibleLongNameGivesTranslationError) {
-    SystemEncodingScope latin1(platform::TextEncoding::Iso8859_1);
+    ScopedSystemEncoding latin1(platform::TextEncoding::Iso8859_1);
     PPDXGroup group("G", U("\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\xE3\x81\xA7\xE3\x81\x99"), true);
     EXPECT_STREQ(group.UserName(), "Translation Error");
 }
@@ -77,12 +77,12 @@ TEST(PPDXElement, EmptyTranslationGivesEmptyName) {
 }
 
 TEST(PPDXElement, UserNameIsMadeOnceAndKept) {
-    SystemEncodingScope latin1(platform::TextEncoding::Iso8859_1);
+    ScopedSystemEncoding latin1(platform::TextEncoding::Iso8859_1);
     PPDXGroup group("G", U("Papier"), true);
     const char* first = group.UserName();
     {
         // A later change of the system encoding is not seen: the name is cached.
-        SystemEncodingScope roman(platform::TextEncoding::MacRoman);
+        ScopedSystemEncoding roman(platform::TextEncoding::MacRoman);
         EXPECT_EQ(group.UserName(), first);
     }
 }
@@ -94,7 +94,7 @@ TEST(PPDXElement, NoTranslationGivesNoName) {
 }
 
 TEST(CFStringToCString, ConvertsLikeUserName) {
-    SystemEncodingScope latin1(platform::TextEncoding::Iso8859_1);
+    ScopedSystemEncoding latin1(platform::TextEncoding::Iso8859_1);
     EXPECT_STREQ(CFStringToCString(U("A\xC3\xA9").get()), "A\xE9");
     EXPECT_STREQ(CFStringToCString(U("\xC4\x80").get()), "Tra");
     EXPECT_STREQ(CFStringToCString(nullptr), "");

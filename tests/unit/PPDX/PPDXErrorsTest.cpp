@@ -5,30 +5,43 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
+// A gap in the numbering of the parser's codes.
+constexpr short kCodeNoParseRaises = 2;
+
 TEST(PPDXErrorText, EveryCodeTheParserRaisesHasADescription) {
-    const short codes[] = {1,  4,  5,  6,  7,  8,  9,  10, 11, 12, 14, 15, 16, 18,
-                           19, 21, 23, 25, 26, 27, 28, 29, 31, 33, 34, 35, 36};
+    const PPDXErrorCode codes[] = {
+        kPPDXErrNoCollections,    kPPDXErrPropPageName,   kPPDXErrGroupLine,
+        kPPDXErrJobNoteKeyword,   kPPDXErrRangeLine,      kPPDXErrOpenUIKeyword,
+        kPPDXErrBooleanOption,    kPPDXErrOpenUIKZOEnd,   kPPDXErrChoiceBlock,
+        kPPDXErrGroupName,        kPPDXErrParentMissing,  kPPDXErrParentLine,
+        kPPDXErrFlagsLine,        kPPDXErrFileUnreadable, kPPDXErrShortcut,
+        kPPDXErrOrphanNotParsed,  kPPDXErrDuplicate,      kPPDXErrNoPropertyPage,
+        kPPDXErrNoGroup,          kPPDXErrNoControl,      kPPDXErrHeader,
+        kPPDXErrOutsideRollDown,  kPPDXErrOpenUIType,     kPPDXErrNoDefault,
+        kPPDXErrOpenUIKZOSkipped, kPPDXErrRangeTemplate,  kPPDXErrConstraintKey};
     for (short code : codes) {
         const char* text = PPDXErrorText(code);
         ASSERT_NE(text, nullptr) << code;
         EXPECT_GT(std::char_traits<char>::length(text), 10u) << code;
     }
-    EXPECT_EQ(PPDXErrorText(2), nullptr);
+    EXPECT_EQ(PPDXErrorText(kCodeNoParseRaises), nullptr);
     EXPECT_EQ(PPDXErrorText(0), nullptr);
     EXPECT_EQ(PPDXErrorText(-8900), nullptr);
 }
 
 TEST(PPDXErrorObj, TakesItsDescriptionFromTheCode) {
     PPDXErrorObj error(kPPDXErrNoDefault, "*KZDuplex", false);
-    EXPECT_EQ(error.Code(), 33);
-    EXPECT_STREQ(error.Description(), PPDXErrorText(33));
+    EXPECT_EQ(error.Code(), kPPDXErrNoDefault);
+    EXPECT_STREQ(error.Description(), PPDXErrorText(kPPDXErrNoDefault));
     EXPECT_STREQ(error.Keyword(), "*KZDuplex");
     EXPECT_FALSE(error.IsFatal());
 
-    PPDXErrorObj unknown(2, true);
+    PPDXErrorObj unknown(kCodeNoParseRaises, true);
     EXPECT_EQ(unknown.Description(), nullptr) << "a code without a text keeps no description";
     EXPECT_EQ(unknown.Keyword(), nullptr);
     EXPECT_TRUE(unknown.IsFatal());
@@ -43,7 +56,7 @@ TEST(PPDXErrorObj, CopyKeepsEveryPart) {
     PPDXErrorObj assigned(kPPDXErrHeader, true);
     assigned = original;
     for (const PPDXErrorObj* error : {&copy, &assigned}) {
-        EXPECT_EQ(error->Code(), 23);
+        EXPECT_EQ(error->Code(), kPPDXErrDuplicate);
         EXPECT_STREQ(error->Description(), original.Description());
         EXPECT_STREQ(error->Keyword(), "Finishing");
         EXPECT_FALSE(error->IsFatal());
@@ -75,6 +88,14 @@ TEST(PPDXErrors, WalksTheErrorsInTheOrderTheyCame) {
     EXPECT_STREQ(errors.First()->Keyword(), "*A") << "First starts a new walk";
     EXPECT_STREQ(errors.At(2)->Keyword(), "*C");
     EXPECT_EQ(errors.At(3), nullptr);
+
+    // The walk without the cursor.
+    ASSERT_STREQ(errors.First()->Keyword(), "*A");
+    std::vector<std::string> walked;
+    for (const PPDXErrorObj* error : errors.All())
+        walked.emplace_back(error->Keyword());
+    EXPECT_EQ(walked, (std::vector<std::string>{"*A", "*B", "*C"}));
+    EXPECT_STREQ(errors.Next()->Keyword(), "*B");
 }
 
 } // namespace

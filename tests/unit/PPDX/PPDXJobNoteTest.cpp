@@ -158,7 +158,7 @@ TEST(PPDXJobNote, ChangingTheNotesRebuildsTheFeatureBlock) {
 }
 
 TEST(PPDXJobNote, TextTheSystemEncodingCannotHoldLeavesNoNotes) {
-    modeltest::SystemEncodingScope latin1(platform::TextEncoding::Iso8859_1);
+    ScopedSystemEncoding latin1(platform::TextEncoding::Iso8859_1);
     auto note = makeNote("*Notes1", "", "before");
     note->SetCurrentControlWithCFString(U("caf\u00e9").get());
     EXPECT_STREQ(note->GetNotes(), "caf\xe9");

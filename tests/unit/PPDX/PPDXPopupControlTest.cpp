@@ -203,7 +203,7 @@ TEST_F(PopupTest, RebuildWithoutCurrentItemChangesNothing) {
 }
 
 TEST_F(PopupTest, RebuildUnderANewNameRenamesTheControl) {
-    SystemEncodingScope latin1(platform::TextEncoding::Iso8859_1);
+    ScopedSystemEncoding latin1(platform::TextEncoding::Iso8859_1);
     auto control = make(false, "A");
     EXPECT_STREQ(control->UserName(), "Option");
     EXPECT_TRUE(control->Rebuild("Qualit\xE9", abc(), "A"));
@@ -219,6 +219,18 @@ TEST_F(PopupTest, ItemWalkUsesTheControlsCursor) {
     EXPECT_EQ(keywords, "ABC");
     EXPECT_EQ(control->NextItem(), nullptr);
     EXPECT_EQ(make(false, nullptr, PopupItemList{})->FirstItem(), nullptr);
+}
+
+TEST_F(PopupTest, ItemLookupLeavesTheItemWalkAlone) {
+    auto control = make(false, "A");
+    ASSERT_STREQ(static_cast<const char*>(control->FirstItem()->mKeyword), "A");
+    const _PopupItem* c = control->LookupItem("C");
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->mPostScript.view(), "/c\n");
+    EXPECT_TRUE(control->LookupItem("A")->mSelected);
+    EXPECT_EQ(control->LookupItem("c"), nullptr);
+    EXPECT_EQ(control->LookupItem(nullptr), nullptr);
+    EXPECT_STREQ(static_cast<const char*>(control->NextItem()->mKeyword), "B");
 }
 
 } // namespace

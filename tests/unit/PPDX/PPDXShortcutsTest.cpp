@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using namespace modeltest;
 
 namespace {
@@ -33,6 +35,31 @@ TEST(PPDXShortcuts, EmptyListWalksNothing) {
     PPDXShortcuts shortcuts;
     EXPECT_EQ(shortcuts.First(), nullptr);
     EXPECT_EQ(shortcuts.Next(), nullptr);
+    EXPECT_TRUE(shortcuts.Popups().empty());
+    EXPECT_EQ(shortcuts.Lookup("*KZDuplex"), nullptr);
+}
+
+TEST(PPDXShortcuts, PopupsAndLookupAnswerTheChoicesWithoutTheCursor) {
+    PPDXBooleanControl staple("*KZStaple", U("Staple"), {}, true, std::nullopt, "", std::nullopt,
+                              "", false, nullptr);
+    PPDXPopupControl duplex("*KZDuplex", U("Duplex"), {}, true, false, false, {}, nullptr, nullptr);
+    PPDXPopupControl tray("*KZTray", U("Tray"), {}, true, false, false, {}, nullptr, nullptr);
+    PointerList<PPDXControl> list;
+    list.PushBack(&duplex);
+    list.PushBack(&staple);
+    list.PushBack(&tray);
+    PPDXShortcuts shortcuts(list);
+
+    ASSERT_EQ(shortcuts.First(), &duplex);
+    std::vector<PPDXPopupControl*> walked;
+    for (PPDXPopupControl* popup : shortcuts.Popups()) {
+        walked.push_back(popup);
+        EXPECT_EQ(shortcuts.Lookup("*KZTray"), &tray);
+    }
+    EXPECT_EQ(walked, (std::vector<PPDXPopupControl*>{&duplex, &tray}));
+    EXPECT_EQ(shortcuts.Lookup("*KZStaple"), nullptr); // listed, but not a choice
+    EXPECT_EQ(shortcuts.Lookup(nullptr), nullptr);
+    EXPECT_EQ(shortcuts.Next(), &tray); // the cursor walk went on where it was
 }
 
 } // namespace

@@ -120,7 +120,7 @@ TEST_P(TestPPDFileTest, AcceptsOnlyFormatVersion43) {
     EXPECT_EQ(run.valid, c.passes);
     if (c.tested && !c.passes) {
         ASSERT_NE(run.error, nullptr);
-        EXPECT_EQ(run.error->Code(), 28);
+        EXPECT_EQ(run.error->Code(), kPPDXErrHeader);
         EXPECT_TRUE(run.error->IsFatal());
         EXPECT_EQ(run.error->Keyword(), nullptr);
     } else {

@@ -1,15 +1,14 @@
 #pragma once
 
 // A document with nothing to parse, for the tests of the document's own
-// operations, and helpers to feed it lines.
+// operations, and helpers to feed it lines. (TemporaryFolder comes with it.)
+
+#include "TemporaryFolder.h"
 
 #include "PPDX/PPDX.h"
 #include "storage/PPDStream.h"
 
-#include <filesystem>
-#include <fstream>
 #include <string>
-#include <unistd.h>
 
 class TestDocument : public PPDX {
 public:
@@ -45,33 +44,4 @@ public:
 
 private:
     bool* mDestroyed;
-};
-
-// A folder of its own below the system's temporary folder, removed with the
-// object.
-class TemporaryFolder {
-public:
-    TemporaryFolder() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "ppdx-test-XXXXXX").string();
-        mPath = mkdtemp(pattern.data()) ? pattern : std::string();
-    }
-    ~TemporaryFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(mPath, ignored);
-    }
-    TemporaryFolder(const TemporaryFolder&) = delete;
-    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-
-    // Writes a file of that name holding bytes and answers its path.
-    std::string Write(const std::string& name, const std::string& bytes) const {
-        std::string path = mPath + "/" + name;
-        std::ofstream(path, std::ios::binary) << bytes;
-        return path;
-    }
-
-    const std::string& Path() const { return mPath; }
-
-private:
-    std::string mPath;
 };

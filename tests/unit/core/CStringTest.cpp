@@ -3,6 +3,8 @@
 #include "platform/foundation/String.h"
 #include "platform/foundation/TextEncoding.h"
 
+#include "ScopedTextEncodings.h"
+
 #include <cstring>
 #include <gtest/gtest.h>
 #include <string>
@@ -148,17 +150,11 @@ namespace {
 class EncodingScope {
 public:
     EncodingScope(platform::TextEncoding system, platform::TextEncoding application)
-        : mSystem(platform::systemEncoding()), mApplication(platform::applicationEncoding()) {
-        platform::setSystemEncoding(system);
-        platform::setApplicationEncoding(application);
-    }
-    ~EncodingScope() {
-        platform::setSystemEncoding(mSystem);
-        platform::setApplicationEncoding(mApplication);
-    }
+        : mSystem(system), mApplication(application) {}
 
 private:
-    platform::TextEncoding mSystem, mApplication;
+    ScopedSystemEncoding mSystem;
+    ScopedApplicationEncoding mApplication;
 };
 
 } // namespace

@@ -17,6 +17,11 @@
 
 #include "platform/printing/PrintSession.h"
 
+#include "Fixtures.h"
+#include "PPDX/ScopedDisplayOptions.h"
+#include "ScopedEnvironment.h"
+#include "TemporaryFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -27,10 +32,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-
-inline std::string FixturePath(const std::string& name) {
-    return std::string(KZO_FIXTURES_DIR) + "/" + name;
-}
 
 inline bool operator==(const PostScriptDataBlock& a, const PostScriptDataBlock& b) {
     return a.site == b.site && a.bytes == b.bytes;
@@ -43,18 +44,10 @@ inline void PrintTo(const PostScriptDataBlock& block, std::ostream* out) {
 class JobDataTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        namespace fs = std::filesystem;
-        std::string pattern = (fs::temp_directory_path() / "jobdata-home-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        mHome = pattern;
-        if (const char* home = std::getenv("HOME"))
-            mOldHome = home;
-        setenv("HOME", mHome.c_str(), 1);
-
         // Models made in code have no hierarchy, so their controls are shown only
         // with the orphans; tests of parsed PPDs use the session's options
         // (SessionJobDataTest).
-        KZOPPD::Options(mWalkOptions);
+        mWalk.emplace(mWalkOptions);
         PDEBundle::InitBundle(nullptr);
 
         mSession = platform::PrintSession::create();
@@ -64,13 +57,9 @@ protected:
     }
 
     void TearDown() override {
-        namespace fs = std::filesystem;
         for (const auto& path : mMade)
-            fs::remove(path);
-        fs::remove_all(mHome);
-        if (mOldHome)
-            setenv("HOME", mOldHome->c_str(), 1);
-        KZOPPD::Options(kDisplayDefault);
+            std::filesystem::remove(path);
+        mWalk.reset();
         PDEBundle::InitBundle(nullptr);
     }
 
@@ -116,9 +105,11 @@ protected:
     }
 
     void Set(KZOPPD& model, const char* keyword, const char* value) {
-        KZOPPD::Options(kDisplayEverything);
-        PPDXControl* control = model.GetControls()->Find(keyword);
-        KZOPPD::Options(mWalkOptions);
+        PPDXControl* control = nullptr;
+        {
+            const ScopedDisplayOptions everything(kDisplayEverything);
+            control = model.GetControls()->Lookup(keyword);
+        }
         ASSERT_NE(control, nullptr) << keyword;
         const platform::StringRef text = platform::String::fromUtf8(value);
         control->SetCurrentControlWithCFString(text.get());
@@ -130,8 +121,11 @@ protected:
     }
 
     _DISPLAY_OPTIONS_ mWalkOptions = kDisplayIncludeOrphans;
-    std::string mHome;
-    std::optional<std::string> mOldHome;
+    // The display options the test's walks run under, from SetUp to TearDown.
+    std::optional<ScopedDisplayOptions> mWalk;
+    TemporaryFolder mHomeFolder{"jobdata-home"};
+    std::string mHome = mHomeFolder.Path();
+    ScopedEnvironment mHomeVariable{"HOME", mHomeFolder.Path()};
     platform::PrintSessionRef mSession;
     platform::TicketRef mSettings =
         platform::Ticket::create(std::string(platform::kPrintSettingsTicketKind));

@@ -8,6 +8,9 @@
 #include "platform/foundation/PropertyList.h"
 #include "platform/printing/PrintStatus.h"
 
+#include "TemporaryFolder.h"
+#include "ToolRun.h"
+
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -49,29 +52,8 @@ protected:
     std::vector<std::string> mMade;
 };
 
-struct ToolRun {
-    int exitStatus = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-ToolRun runKzojob(const std::string& arguments) {
-    fs::path out = fs::temp_directory_path() / ("kzojob-out-" + std::to_string(::getpid()));
-    fs::path err = fs::temp_directory_path() / ("kzojob-err-" + std::to_string(::getpid()));
-    std::string command = std::string(KZO_BINARY_DIR) + "/tools/kzojob " + arguments + " >" +
-                          out.string() + " 2>" + err.string();
-    int status = std::system(command.c_str());
-    ToolRun run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(out), slurp(err)};
-    fs::remove(out);
-    fs::remove(err);
-    return run;
+ToolRun runKzojob(const std::string& command, const std::string& path) {
+    return RunCapturing(ToolCommand("kzojob") + " " + command + " " + ShellQuoted(path));
 }
 
 // Each byte as the character of the same code point, as kzojob writes data.
@@ -126,18 +108,18 @@ TEST_F(KZOJobTicketTest, TwoAddsMakeAFourElementFileThatKzojobDecodesByteForByte
     auto list = as<Array>(readPropertyListFile(path));
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->count(), 4u);
-    EXPECT_EQ(list->get<Number>(0)->int64(), 81);
+    EXPECT_EQ(list->get<Number>(0)->int64(), kPSSiteFeatureCode);
     EXPECT_EQ(list->get<Data>(1)->toString(), feature);
-    EXPECT_EQ(list->get<Number>(2)->int64(), -9);
+    EXPECT_EQ(list->get<Number>(2)->int64(), kPSSiteSuppressedOptions);
     EXPECT_EQ(list->get<Data>(3)->toString(), everyByte);
 
-    ToolRun run = runKzojob("show " + path);
-    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    ToolRun run = runKzojob("show", path);
+    ASSERT_EQ(run.status, 0) << run.err;
     auto shown = nlohmann::json::parse(run.out);
     ASSERT_EQ(shown.size(), 2u);
-    EXPECT_EQ(shown[0]["site"], 81);
+    EXPECT_EQ(shown[0]["site"], kPSSiteFeatureCode);
     EXPECT_EQ(shown[0]["data"], feature);
-    EXPECT_EQ(shown[1]["site"], -9);
+    EXPECT_EQ(shown[1]["site"], kPSSiteSuppressedOptions);
     EXPECT_EQ(shown[1]["data"].get<std::string>(), asLatin1Text(everyByte));
 }
 
@@ -226,7 +208,7 @@ TEST_F(KZOJobTicketTest, ControlPostScriptOnEitherSideOfTheLocalBufferAddsWholeP
         const std::size_t before = job.GetPairList()->count();
         ASSERT_TRUE(job.Add(kPSSiteFeatureCode, &control)) << c.size;
         ASSERT_EQ(job.GetPairList()->count(), before + 2) << c.size;
-        EXPECT_EQ(job.GetPairList()->get<Number>(before)->int64(), 81) << c.size;
+        EXPECT_EQ(job.GetPairList()->get<Number>(before)->int64(), kPSSiteFeatureCode) << c.size;
         EXPECT_EQ(job.GetPairList()->get<Data>(before + 1)->toString(), code) << c.size;
     }
 
@@ -261,8 +243,8 @@ TEST_F(KZOJobTicketTest, CopiesComeFromThePrintSettings) {
 }
 
 TEST(Kzojob, FilesThatAreNotPostScriptDataAreRefusedWithStatusTwo) {
-    fs::path folder = fs::temp_directory_path() / ("kzojob-test-" + std::to_string(::getpid()));
-    fs::create_directories(folder);
+    TemporaryFolder temporary("kzojob-test");
+    const fs::path folder = temporary.Path();
     struct Case {
         const char* name;
         ValueRef plist; // null: write text instead
@@ -271,9 +253,11 @@ TEST(Kzojob, FilesThatAreNotPostScriptDataAreRefusedWithStatusTwo) {
     const Case cases[] = {
         {"text.plist", nullptr, "%!PS-Adobe-3.0\n"},
         {"dictionary.plist", Dictionary::create(), nullptr},
-        {"odd.plist", Array::create({Number::createInt32(81)}), nullptr},
+        {"odd.plist", Array::create({Number::createInt32(kPSSiteFeatureCode)}), nullptr},
         {"swapped.plist",
-         Array::create({Data::create(std::string_view("x")), Number::createInt32(81)}), nullptr},
+         Array::create(
+             {Data::create(std::string_view("x")), Number::createInt32(kPSSiteFeatureCode)}),
+         nullptr},
         {"wide-site.plist",
          Array::create({Number::createInt32(70000), Data::create(std::string_view("x"))}), nullptr},
     };
@@ -284,15 +268,14 @@ TEST(Kzojob, FilesThatAreNotPostScriptDataAreRefusedWithStatusTwo) {
         } else {
             std::ofstream(path) << c.text;
         }
-        ToolRun run = runKzojob("show " + path.string());
-        EXPECT_EQ(run.exitStatus, 2) << c.name;
+        ToolRun run = runKzojob("show", path.string());
+        EXPECT_EQ(run.status, 2) << c.name;
         EXPECT_NE(run.err.find("not a PostScript data file"), std::string::npos) << run.err;
         EXPECT_TRUE(run.out.empty()) << c.name;
     }
-    ToolRun missing = runKzojob("show " + (folder / "missing").string());
-    EXPECT_EQ(missing.exitStatus, 2);
+    ToolRun missing = runKzojob("show", (folder / "missing").string());
+    EXPECT_EQ(missing.status, 2);
     EXPECT_NE(missing.err.find("cannot read"), std::string::npos) << missing.err;
-    fs::remove_all(folder);
 }
 
 } // namespace

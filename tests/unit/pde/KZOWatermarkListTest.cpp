@@ -8,6 +8,9 @@
 #include "platform/foundation/Number.h"
 #include "platform/foundation/PropertyList.h"
 
+#include "ScopedEnvironment.h"
+#include "TemporaryFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -113,22 +116,6 @@ std::vector<std::string> storedDefinitions(const std::string& printer) {
 // Each test gets its own home folder, so its own address list.
 class WatermarkPreferences : public ::testing::Test {
 protected:
-    void SetUp() override {
-        if (const char* home = std::getenv("HOME")) {
-            mSavedHome = home;
-        }
-        mHome = fs::temp_directory_path() /
-                ("kzo-watermark-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(mHome);
-        fs::create_directories(mHome);
-        ::setenv("HOME", mHome.c_str(), 1);
-    }
-    void TearDown() override {
-        ::setenv("HOME", mSavedHome.c_str(), 1);
-        fs::remove_all(mHome);
-    }
-
     fs::path ListPath() const { return mHome / "Library/Preferences/KZO.CalvexPrinterV2.plist"; }
 
     // Stores definitions as the watermarks of printer (and a shortcut blob beside
@@ -144,8 +131,9 @@ protected:
         ASSERT_TRUE(addressList.Save()) << addressList.GetLastStatus();
     }
 
-    fs::path mHome;
-    std::string mSavedHome;
+    TemporaryFolder mFolder{"kzo-watermark"};
+    fs::path mHome = mFolder.Path();
+    ScopedEnvironment mHomeVariable{"HOME", mFolder.Path()};
 };
 
 } // namespace

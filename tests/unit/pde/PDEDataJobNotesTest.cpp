@@ -97,9 +97,9 @@ TEST_F(JobNotesInJobDataTest, NotesFollowTheOptionCodeAndMMPairsAndPrecedeTheLat
     EXPECT_TRUE(std::regex_match(comments[1], std::regex("%%KZOUATag: [A-Za-z0-9+/=]+\n")))
         << comments[1];
     // The user name keeps its directory form in the model, and so in the saved values.
-    KZOPPD::Options(kDisplayEverything);
+    const ScopedDisplayOptions everything(kDisplayEverything);
     EXPECT_STREQ(
-        static_cast<PPDXJobNote*>(model->GetControls()->Find("*KZUserAuthName"))->GetNotes(),
+        static_cast<PPDXJobNote*>(model->GetControls()->Lookup("*KZUserAuthName"))->GetNotes(),
         "dom//:dana");
 }
 
@@ -162,9 +162,9 @@ TEST_F(JobNotesInJobDataTest, CommittedDataFileNeverHoldsThePasswordInTheClear) 
         EXPECT_EQ(printed.find(form), std::string::npos) << form;
     }
     // The password note itself is still in the model for the next dialog.
-    KZOPPD::Options(kDisplayEverything);
+    const ScopedDisplayOptions everything(kDisplayEverything);
     EXPECT_STREQ(
-        static_cast<PPDXJobNote*>(model->GetControls()->Find("*KZUserAuthPwd"))->GetNotes(),
+        static_cast<PPDXJobNote*>(model->GetControls()->Lookup("*KZUserAuthPwd"))->GetNotes(),
         kSecret);
 }
 

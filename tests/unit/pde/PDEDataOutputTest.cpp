@@ -1,7 +1,10 @@
 #include "JobDataTestSupport.h"
 
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/HostStatus.h"
 
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -308,13 +311,57 @@ TEST_F(MailboxTest, ExistingFileAtTheMailboxPathKeepsItsContent) {
     EXPECT_EQ(text, "earlier job");
 }
 
+// Files larger than one byte cannot be written while it lives, as on a full disk.
+class FullDisk {
+public:
+    FullDisk() : mSignal(std::signal(SIGXFSZ, SIG_IGN)) {
+        ::getrlimit(RLIMIT_FSIZE, &mSaved);
+        rlimit tiny = mSaved;
+        tiny.rlim_cur = 1;
+        ::setrlimit(RLIMIT_FSIZE, &tiny);
+    }
+    ~FullDisk() {
+        ::setrlimit(RLIMIT_FSIZE, &mSaved);
+        std::signal(SIGXFSZ, mSignal);
+    }
+    FullDisk(const FullDisk&) = delete;
+    FullDisk& operator=(const FullDisk&) = delete;
+
+private:
+    rlimit mSaved{};
+    void (*mSignal)(int);
+};
+
+// When the data file cannot be written, the ticket keeps what it held before the
+// commit: otherwise the printer side would print the old data file for the new
+// choices. The status is the host's code for the failure, not an errno value.
+TEST_F(SessionJobDataTest, FailedDataFileLeavesTheTicketAsItWas) {
+    auto model = Parse("job-data-plain-options.ppd");
+    PDEData data(mSession.get(), model.get(), nullptr);
+    ASSERT_FALSE(CommitAndRead(data).empty());
+    const platform::DictionaryRef before = mSettings->toPropertyList();
+
+    Set(*model, "*KZDuplex", "DuplexTumble");
+    PrintSettingsTicket printSettings(mSession.get());
+    KZOJobTicket jobTicket(&printSettings, CreatePostscriptDataFileKey());
+    int32_t status = 0;
+    {
+        const FullDisk full;
+        status = CommitJob(data, jobTicket, mClient);
+    }
+    if (!jobTicket.GetDataFilePath().empty())
+        mMade.push_back(jobTicket.GetDataFilePath());
+    EXPECT_EQ(status, platform::kDiskFull);
+    EXPECT_TRUE(mSettings->toPropertyList()->equals(*before));
+}
+
 TEST_F(SessionJobDataTest, InvalidJobTicketAddsNothingAndWritesNoFile) {
     auto model = Parse("job-data-plain-options.ppd");
     PDEData data(mSession.get(), model.get(), nullptr);
     KZOJobTicket jobTicket(nullptr, CreatePostscriptDataFileKey());
     ASSERT_FALSE(jobTicket.IsValid());
 
-    EXPECT_EQ(CommitJob(data, jobTicket, mClient), -50);
+    EXPECT_EQ(CommitJob(data, jobTicket, mClient), platform::kBadParameter);
     EXPECT_EQ(jobTicket.GetCount(), 0);
     EXPECT_TRUE(jobTicket.GetDataFilePath().empty());
 }

@@ -4,6 +4,8 @@
 #include "PPDX/PPDObjects/Controls/PPDXJobNote.h"
 #include "security/SecurityKeys.h"
 
+#include "TemporaryFolder.h"
+
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <map>
@@ -70,16 +72,9 @@ struct Dialog {
 
 class SavedValues : public ::testing::Test {
 protected:
-    void SetUp() override {
-        mFolder = fs::temp_directory_path() /
-                  ("saved-values-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(mFolder);
-    }
-    void TearDown() override { fs::remove_all(mFolder); }
-
     PresetKeys mKeys;
-    fs::path mFolder;
+    TemporaryFolder mTemporary{"saved-values"};
+    fs::path mFolder = mTemporary.Path();
 };
 
 TEST_F(SavedValues, ChangedOptionsComeBackInTheNextDialogThroughATicketFile) {

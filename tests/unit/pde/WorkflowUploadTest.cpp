@@ -300,7 +300,7 @@ TEST_F(WorkflowUploadTest, HiddenOptionsAreReadWhateverTheDisplayOptions) {
         WorkflowStandIn standIn;
         auto model = WorkflowModel(GoodInputs());
         PDEData data(mSession.get(), model.get(), nullptr);
-        KZOPPD::Options(options);
+        const ScopedDisplayOptions walk(options);
 
         EXPECT_EQ(data.UploadMervaneXMLFiles(PDEData::kWorkflowCreateJob), 0);
         EXPECT_EQ(KZOPPD::Options(), options);

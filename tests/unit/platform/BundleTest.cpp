@@ -1,5 +1,7 @@
 #include "platform/foundation/Bundle.h"
 
+#include "ScopedEnvironment.h"
+
 #include <cstdlib>
 #include <gtest/gtest.h>
 
@@ -9,15 +11,13 @@ namespace {
 
 const std::string kFixture = KZO_FIXTURES_DIR "/bundle-with-strings";
 
+// A language with no folder of its own, so the default tables answer.
 class BundleStrings : public ::testing::Test {
 protected:
-    void SetUp() override {
-        // A language with no folder of its own, so the default tables answer.
-        for (const char* variable : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"}) {
-            ::unsetenv(variable);
-        }
-        ::setenv("LANG", "C", 1);
-    }
+    const ScopedEnvironment mLanguage{"LANGUAGE", nullptr};
+    const ScopedEnvironment mAll{"LC_ALL", nullptr};
+    const ScopedEnvironment mMessages{"LC_MESSAGES", nullptr};
+    const ScopedEnvironment mLang{"LANG", "C"};
 };
 
 } // namespace
@@ -71,7 +71,7 @@ TEST_F(BundleStrings, LooksUpKeysWithAndWithoutAFallback) {
 }
 
 TEST_F(BundleStrings, UserLanguageFolderComesFirst) {
-    ::setenv("LANG", "fr_FR.UTF-8", 1);
+    const ScopedEnvironment french("LANG", "fr_FR.UTF-8");
     // A fresh bundle object: tables are read once per bundle.
     Bundle bundle(Url::fromPath(kFixture, true), Bundle::open(kFixture)->infoDictionary());
     EXPECT_EQ(bundle.localizedString("Greeting")->utf8(), "Bonjour");

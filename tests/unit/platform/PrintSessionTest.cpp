@@ -82,7 +82,7 @@ TEST(PrintSession, MissingItemsAndPrinterAnswerTheirStatus) {
     EXPECT_EQ(url->host(), "printer.example");
     ASSERT_EQ(printer->copyDescriptionUrl(kPPDDescriptionType, url), 0);
     EXPECT_EQ(url->path(), "/etc/cups/ppd/Sample.ppd");
-    EXPECT_EQ(printer->copyDescriptionUrl("OtherType", url), kPrintBadParameter);
+    EXPECT_EQ(printer->copyDescriptionUrl("OtherType", url), kBadParameter);
 }
 
 TEST(PrintSession, SharedArrayTravelsByReferenceAndStaysAliveWithTheItem) {

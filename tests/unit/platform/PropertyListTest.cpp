@@ -6,8 +6,12 @@
 #include "platform/foundation/Number.h"
 #include "platform/foundation/String.h"
 
+#include "Fifo.h"
+#include "TemporaryFolder.h"
+
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -17,16 +21,10 @@ namespace {
 
 class PropertyListFile : public ::testing::Test {
 protected:
-    void SetUp() override {
-        mFolder = std::filesystem::temp_directory_path() /
-                  ("plist-test-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(mFolder);
-    }
-    void TearDown() override { std::filesystem::remove_all(mFolder); }
-    std::string file(const char* name) const { return (mFolder / name).string(); }
+    std::string file(const char* name) const { return mTemporary.File(name); }
 
-    std::filesystem::path mFolder;
+    TemporaryFolder mTemporary{"plist-test"};
+    std::filesystem::path mFolder = mTemporary.Path();
 };
 
 ValueRef everyType() {
@@ -116,6 +114,36 @@ TEST(PropertyList, MalformedTextGivesNoValue) {
     EXPECT_FALSE(parsePropertyList(std::string("\0\xFF<plist>", 9)));
 }
 
+// Nesting deeper than the limit is refused by the check of the text, before the
+// XML reader (which builds and frees its tree recursively) sees it: 200,000 levels
+// would overflow the stack there.
+TEST(PropertyList, NestingDeeperThanTheLimitIsRefusedBeforeTheReaderSeesIt) {
+    const auto nested = [](std::size_t levels, const char* open, const char* close,
+                           const char* inner) {
+        std::string text = "<plist>";
+        for (std::size_t i = 0; i < levels; ++i)
+            text += open;
+        text += inner;
+        for (std::size_t i = 0; i < levels; ++i)
+            text += close;
+        return text + "</plist>";
+    };
+    for (const std::size_t levels : {std::size_t(200000), kPropertyListNestingLimit + 2}) {
+        SCOPED_TRACE(levels);
+        std::string message;
+        EXPECT_FALSE(parsePropertyList(nested(levels, "<array>", "</array>", ""), &message));
+        EXPECT_EQ(message, "nesting too deep");
+        EXPECT_FALSE(parsePropertyList(nested(levels, "<dict><key>k</key>", "</dict>", "<true/>"),
+                                       &message));
+        EXPECT_EQ(message, "nesting too deep");
+    }
+    // Down to the limit the value reads.
+    auto deepest =
+        parsePropertyList(nested(kPropertyListNestingLimit + 1, "<array>", "</array>", ""));
+    ASSERT_TRUE(deepest);
+    EXPECT_EQ(deepest->type(), ValueType::Array);
+}
+
 TEST(PropertyList, AcceptsCommentsDoctypeAndEntities) {
     auto value = parsePropertyList(
         "<?xml version=\"1.0\"?>\n<!DOCTYPE plist PUBLIC \"-//x//DTD PLIST 1.0//EN\" \"x.dtd\">\n"
@@ -149,6 +177,46 @@ TEST_F(PropertyListFile, MissingAndMalformedFilesReportTheirError) {
     EXPECT_EQ(error, EINVAL);
     EXPECT_FALSE(readPropertyListFile(mFolder.string(), &error)); // a folder
     EXPECT_NE(error, 0);
+}
+
+// Files that are not regular files are refused at once, without blocking on a FIFO
+// or reading a device for ever; a file over the limit is refused too.
+TEST_F(PropertyListFile, OnlyRegularFilesWithinTheLimitAreRead) {
+    Fifo fifo;
+    struct Case {
+        std::string path;
+        int error;
+    };
+    const Case cases[] = {
+        {fifo.Path(), kFileNotRegular},
+        {"/dev/zero", kFileNotRegular},
+        {mFolder.string(), kFileNotRegular},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        int error = 0;
+        EXPECT_FALSE(readFileContents(c.path, &error));
+        EXPECT_EQ(error, c.error);
+        EXPECT_FALSE(readPropertyListFile(c.path, &error));
+        EXPECT_EQ(error, c.error);
+    }
+    EXPECT_EQ(fileErrorText(kFileNotRegular), "not a regular file");
+
+    ASSERT_EQ(writeFileContents(file("ten"), "0123456789"), 0);
+    int error = 0;
+    EXPECT_FALSE(readFileContents(file("ten"), &error, 9));
+    EXPECT_EQ(error, kFileTooLarge);
+    EXPECT_EQ(readFileContents(file("ten"), &error, 10), "0123456789");
+    EXPECT_EQ(error, 0);
+
+    // A sparse file just over the property-list limit is refused without being read.
+    {
+        std::ofstream big(file("big.plist"), std::ios::binary);
+        big.seekp(static_cast<std::streamoff>(kPropertyListFileLimit));
+        big.put('x');
+    }
+    EXPECT_FALSE(readPropertyListFile(file("big.plist"), &error));
+    EXPECT_EQ(error, kFileTooLarge);
 }
 
 TEST_F(PropertyListFile, ReplacingAFileKeepsItsPermissions) {

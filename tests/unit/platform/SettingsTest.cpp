@@ -4,6 +4,10 @@
 #include "platform/foundation/Number.h"
 #include "platform/foundation/String.h"
 
+#include "ScopedEnvironment.h"
+
+#include <optional>
+
 #include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
@@ -37,10 +41,10 @@ Settings with(std::string_view key, ValueRef value) {
     return Settings(dictionary, "test");
 }
 
+// Each test starts without a settings file named in the environment.
 class SettingsEnvironment : public ::testing::Test {
 protected:
-    void SetUp() override { ::unsetenv(Settings::kEnvironmentVariable); }
-    void TearDown() override { ::unsetenv(Settings::kEnvironmentVariable); }
+    const ScopedEnvironment mUnnamed{Settings::kEnvironmentVariable, nullptr};
 };
 
 } // namespace
@@ -124,7 +128,7 @@ TEST_F(SettingsEnvironment, EnvironmentFileComesBeforeTheCandidates) {
     EXPECT_EQ(Settings::load({sample}).source(), sample);
     EXPECT_TRUE(Settings::load({sample}).jobNoteKeyTable());
 
-    ::setenv(Settings::kEnvironmentVariable, fixture.c_str(), 1);
+    const ScopedEnvironment named(Settings::kEnvironmentVariable, fixture);
     Settings settings = Settings::load({sample});
     EXPECT_EQ(settings.source(), fixture);
     EXPECT_EQ(settings.jobPropertiesExecutable().value(), "/opt/kzo/jobprops");
@@ -132,14 +136,15 @@ TEST_F(SettingsEnvironment, EnvironmentFileComesBeforeTheCandidates) {
 }
 
 TEST_F(SettingsEnvironment, UnreadableNamedFileIsAnErrorNotAFallback) {
-    ::setenv(Settings::kEnvironmentVariable, KZO_FIXTURES_DIR "/no-such-settings.plist", 1);
+    std::optional<ScopedEnvironment> named;
+    named.emplace(Settings::kEnvironmentVariable, KZO_FIXTURES_DIR "/no-such-settings.plist");
     Settings settings = Settings::load({KZO_SOURCE_DIR "/bundle/Resources/Settings.plist"});
     EXPECT_NE(settings.loadError().find("KZOPDE_SETTINGS"), std::string::npos);
     EXPECT_FALSE(settings.jobNoteIV());
     EXPECT_EQ(settings.jobNoteIV().error(), settings.loadError());
     EXPECT_FALSE(settings.workflowLibrary());
 
-    ::setenv(Settings::kEnvironmentVariable, KZO_FIXTURES_DIR "/plist-truncated.plist", 1);
+    named.emplace(Settings::kEnvironmentVariable, KZO_FIXTURES_DIR "/plist-truncated.plist");
     EXPECT_NE(Settings::load().loadError().find("not a well-formed property list"),
               std::string::npos);
 }

@@ -1,6 +1,8 @@
 #include "platform/foundation/TextEncoding.h"
 #include "platform/foundation/String.h"
 
+#include "ScopedTextEncodings.h"
+
 #include <gtest/gtest.h>
 
 using namespace platform;
@@ -62,14 +64,14 @@ TEST(TextEncoding, CodesetNamesMapIgnoringCase) {
 }
 
 TEST(TextEncoding, SystemAndApplicationEncodingsAreSettable) {
-    TextEncoding savedSystem = systemEncoding();
-    TextEncoding savedApplication = applicationEncoding();
-    setSystemEncoding(TextEncoding::Iso8859_1);
-    setApplicationEncoding(TextEncoding::MacRoman);
-    EXPECT_EQ(systemEncoding(), TextEncoding::Iso8859_1);
-    EXPECT_EQ(applicationEncoding(), TextEncoding::MacRoman);
-    EXPECT_FALSE(String(u"\u20AC").toBytes(systemEncoding()));
-    EXPECT_EQ(String(u"\u20AC").toBytes(applicationEncoding()), "\xDB");
-    setSystemEncoding(savedSystem);
-    setApplicationEncoding(savedApplication);
+    const TextEncoding before = systemEncoding();
+    {
+        const ScopedSystemEncoding system(TextEncoding::Iso8859_1);
+        const ScopedApplicationEncoding application(TextEncoding::MacRoman);
+        EXPECT_EQ(systemEncoding(), TextEncoding::Iso8859_1);
+        EXPECT_EQ(applicationEncoding(), TextEncoding::MacRoman);
+        EXPECT_FALSE(String(u"\u20AC").toBytes(systemEncoding()));
+        EXPECT_EQ(String(u"\u20AC").toBytes(applicationEncoding()), "\xDB");
+    }
+    EXPECT_EQ(systemEncoding(), before);
 }

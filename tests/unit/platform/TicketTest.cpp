@@ -5,6 +5,10 @@
 #include "platform/foundation/PropertyList.h"
 #include "platform/printing/PrintStatus.h"
 
+#include "TemporaryFolder.h"
+
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -102,23 +106,16 @@ TEST(Ticket, ItemKeepsItsClientAndALockedItemKeepsItsValue) {
 
 TEST(Ticket, NullValuesAreRefused) {
     Ticket ticket{std::string(kPrintSettingsTicketKind)};
-    EXPECT_EQ(ticket.setString(kClient, "name", nullptr), kPrintBadParameter);
-    EXPECT_EQ(ticket.setTicket(kClient, "nested", nullptr), kPrintBadParameter);
+    EXPECT_EQ(ticket.setString(kClient, "name", nullptr), kBadParameter);
+    EXPECT_EQ(ticket.setTicket(kClient, "nested", nullptr), kBadParameter);
     EXPECT_EQ(ticket.count(), 0u);
 }
 
 class TicketFile : public ::testing::Test {
 protected:
-    void SetUp() override {
-        mFolder = std::filesystem::temp_directory_path() /
-                  ("ticket-test-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(mFolder);
-    }
-    void TearDown() override { std::filesystem::remove_all(mFolder); }
-    std::string file(const char* name) const { return (mFolder / name).string(); }
+    std::string file(const char* name) const { return mFolder.File(name); }
 
-    std::filesystem::path mFolder;
+    TemporaryFolder mFolder{"ticket-test"};
 };
 
 TEST_F(TicketFile, WrittenTicketReadsBackWithItsNestedTicketClientsAndLocks) {
@@ -150,6 +147,23 @@ TEST_F(TicketFile, WrittenTicketReadsBackWithItsNestedTicketClientsAndLocks) {
     StringRef paperName;
     ASSERT_EQ(nested->getString("com.apple.print.PaperInfo.ppd.PMPaperName", paperName), 0);
     EXPECT_EQ(paperName->utf8(), "A4");
+}
+
+// A ticket file holds the saved choices, a job-note password among them: a new one
+// is readable by its owner only, whatever the umask; an existing one keeps its mode.
+TEST_F(TicketFile, NewTicketFileIsPrivateAndAnExistingOneKeepsItsMode) {
+    const mode_t mask = ::umask(022);
+    Ticket ticket{std::string(kPrintSettingsTicketKind)};
+    ASSERT_EQ(ticket.writeToFile(file("new.plist")), 0);
+    ASSERT_EQ(ticket.writeToFile(file("shared.plist")), 0);
+    ASSERT_EQ(::chmod(file("shared.plist").c_str(), 0644), 0);
+    ASSERT_EQ(ticket.writeToFile(file("shared.plist")), 0);
+    ::umask(mask);
+    struct stat info;
+    ASSERT_EQ(::stat(file("new.plist").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
+    ASSERT_EQ(::stat(file("shared.plist").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0644u);
 }
 
 TEST_F(TicketFile, FilesThatAreNotTicketsAreRefused) {

@@ -7,6 +7,7 @@
 
 #include "JobNoteCipher.h"
 #include "JobNoteJob.h"
+#include "ScopedTextEncodings.h"
 #include "TestKeys.h"
 #include "TokenCredentials.h"
 
@@ -40,19 +41,6 @@ std::string tokenOf(const std::string& comment) {
     return comment.substr(head.size(), comment.size() - head.size() - 1);
 }
 
-// Restores the application encoding when a test ends.
-class ApplicationEncodingScope {
-public:
-    explicit ApplicationEncodingScope(platform::TextEncoding encoding)
-        : mSaved(platform::applicationEncoding()) {
-        platform::setApplicationEncoding(encoding);
-    }
-    ~ApplicationEncodingScope() { platform::setApplicationEncoding(mSaved); }
-
-private:
-    platform::TextEncoding mSaved;
-};
-
 class KZOJobNoteListTest : public ::testing::Test {
 protected:
     TestKeys mKeys;
@@ -77,8 +65,8 @@ TEST_F(KZOJobNoteListTest, HeaderCommentsFollowOrientationAndPagesPerSheet) {
         {3, 3, 2, {nUp, landscape}, 0}, // 6-up reverse portrait
         {4, 2, 2, {nUp, landscape}, 0}, // 4-up keeps the orientation
         {3, 1, 1, {nUp, portrait}, 0},
-        {2, 0, 0, {landscape}, -30875}, // no layout: no n-up comment
-        {1, 0, 0, {portrait}, -30875},
+        {2, 0, 0, {landscape}, kJobTicketNoSessionItem}, // no layout: no n-up comment
+        {1, 0, 0, {portrait}, kJobTicketNoSessionItem},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.orientation) + " " + std::to_string(c.rows) + "x" +
@@ -90,13 +78,13 @@ TEST_F(KZOJobNoteListTest, HeaderCommentsFollowOrientationAndPagesPerSheet) {
         if (c.rows != 0)
             job.setLayout(c.rows, c.columns);
         EXPECT_EQ(job.run(), c.status);
-        EXPECT_EQ(job.at(504), c.comments);
+        EXPECT_EQ(job.at(kPSSiteHeaderComments), c.comments);
         EXPECT_EQ(job.orientationRead(), c.orientation);
         // A layout that cannot be read costs the header, never a note.
-        EXPECT_EQ(job.at(30).size(), 2u);
-        EXPECT_EQ(job.at(81).size(), 2u);
+        EXPECT_EQ(job.at(kPSSiteJobNote).size(), 2u);
+        EXPECT_EQ(job.at(kPSSiteFeatureCode).size(), 2u);
         // The header comes first.
-        EXPECT_EQ(job.pairs().front().site, 504);
+        EXPECT_EQ(job.pairs().front().site, kPSSiteHeaderComments);
     }
 }
 
@@ -106,12 +94,12 @@ TEST_F(KZOJobNoteListTest, MissingPageFormatWritesNoHeaderButEveryNote) {
     job.addNote("*Notes2", "World");
     job.setLayout(2, 1);
     job.removePageFormat();
-    EXPECT_EQ(job.run(), -30875);
-    EXPECT_TRUE(job.at(504).empty());
+    EXPECT_EQ(job.run(), kJobTicketNoSessionItem);
+    EXPECT_TRUE(job.at(kPSSiteHeaderComments).empty());
     EXPECT_EQ(job.orientationRead(), 0);
-    EXPECT_EQ(job.at(30),
+    EXPECT_EQ(job.at(kPSSiteJobNote),
               (std::vector<std::string>{"%%KZOCustom1: Hello\n", "%%KZOCustom2: World\n"}));
-    EXPECT_EQ(job.at(81).size(), 2u);
+    EXPECT_EQ(job.at(kPSSiteFeatureCode).size(), 2u);
 }
 
 // Notes
@@ -123,9 +111,9 @@ TEST_F(KZOJobNoteListTest, PlainNoteWritesItsCommentThenItsFeatureBlock) {
     ASSERT_EQ(job.run(), 0);
     const auto pairs = job.pairs();
     ASSERT_EQ(pairs.size(), 4u);
-    EXPECT_EQ(pairs[2].site, 30);
+    EXPECT_EQ(pairs[2].site, kPSSiteJobNote);
     EXPECT_EQ(pairs[2].bytes, "%%KZOCustom1: Hello\n");
-    EXPECT_EQ(pairs[3].site, 81);
+    EXPECT_EQ(pairs[3].site, kPSSiteFeatureCode);
     EXPECT_EQ(pairs[3].bytes, "%%BeginFeature: *Notes1 Hello\n%%EmptyOption\n\n%%EndFeature\n");
 }
 
@@ -144,8 +132,8 @@ TEST_F(KZOJobNoteListTest, EachMappedKeywordGetsItsCommentHead) {
         JobNoteJob job;
         job.addNote(c.keyword, "t");
         job.run();
-        EXPECT_EQ(job.at(30), std::vector<std::string>{c.comment}) << c.keyword;
-        EXPECT_EQ(job.at(81).size(), 1u) << c.keyword;
+        EXPECT_EQ(job.at(kPSSiteJobNote), std::vector<std::string>{c.comment}) << c.keyword;
+        EXPECT_EQ(job.at(kPSSiteFeatureCode).size(), 1u) << c.keyword;
     }
 }
 
@@ -171,9 +159,9 @@ TEST_F(KZOJobNoteListTest, EncryptedNoteGoesOutOnlyInItsProtectedForm) {
         if (c.key)
             job.addSpecial(kUseSpecialKey, c.key);
         PPDXJobNote* note = job.addNote("*Notes1", "Hello", kEncrypt);
-        ASSERT_EQ(job.run(), -30875); // no layout items
+        ASSERT_EQ(job.run(), kJobTicketNoSessionItem); // no layout items
 
-        const auto comments = job.at(30);
+        const auto comments = job.at(kPSSiteJobNote);
         ASSERT_EQ(comments.size(), 1u);
         std::smatch match;
         const std::string digits = c.aes ? "32" : "16";
@@ -185,7 +173,7 @@ TEST_F(KZOJobNoteListTest, EncryptedNoteGoesOutOnlyInItsProtectedForm) {
                   paddedPlain("Hello", c.aes));
 
         // The feature block carries the same protected form in place of the text.
-        const auto blocks = job.at(81);
+        const auto blocks = job.at(kPSSiteFeatureCode);
         ASSERT_EQ(blocks.size(), 1u);
         EXPECT_EQ(blocks[0],
                   "%%BeginFeature: *Notes1 " + hex + "\n%%EmptyOption\n\n%%EndFeature\n");
@@ -199,8 +187,8 @@ TEST_F(KZOJobNoteListTest, NoteOutsideTheMapWritesOnlyItsFeatureBlock) {
     JobNoteJob job;
     job.addNote("*KZMailboxNum", "1,2,3");
     job.run();
-    EXPECT_TRUE(job.at(30).empty());
-    EXPECT_EQ(job.at(81),
+    EXPECT_TRUE(job.at(kPSSiteJobNote).empty());
+    EXPECT_EQ(job.at(kPSSiteFeatureCode),
               std::vector<std::string>{
                   "%%BeginFeature: *KZMailboxNum 1-3\n%%EmptyOption\n\n%%EndFeature\n"});
 }
@@ -212,8 +200,8 @@ TEST_F(KZOJobNoteListTest, NotesWithoutTextAddNothing) {
     job.addNote("*KZMailboxNum", "");
     job.addNote("*Notes3", "", kEncrypt);
     job.run();
-    EXPECT_TRUE(job.at(30).empty());
-    EXPECT_TRUE(job.at(81).empty());
+    EXPECT_TRUE(job.at(kPSSiteJobNote).empty());
+    EXPECT_TRUE(job.at(kPSSiteFeatureCode).empty());
 }
 
 TEST_F(KZOJobNoteListTest, EncryptedNoteIsLeftOutWhenTheKeyIsNotConfigured) {
@@ -228,8 +216,8 @@ TEST_F(KZOJobNoteListTest, EncryptedNoteIsLeftOutWhenTheKeyIsNotConfigured) {
     const std::string printed = ::testing::internal::GetCapturedStderr();
     EXPECT_NE(printed.find("JobNoteKeyTable"), std::string::npos);
     EXPECT_EQ(printed.find("Confidential"), std::string::npos);
-    EXPECT_EQ(job.at(30), std::vector<std::string>{"%%KZOCustom2: Open\n"});
-    EXPECT_EQ(job.at(81).size(), 1u);
+    EXPECT_EQ(job.at(kPSSiteJobNote), std::vector<std::string>{"%%KZOCustom2: Open\n"});
+    EXPECT_EQ(job.at(kPSSiteFeatureCode).size(), 1u);
     EXPECT_EQ(everything(job).find("Confidential"), std::string::npos);
 }
 
@@ -237,10 +225,10 @@ TEST_F(KZOJobNoteListTest, InvalidTicketAddsNothing) {
     JobNoteJob job;
     job.addNote("*Notes1", "Hello");
     KZOJobNoteList list(&job.model(), false);
-    EXPECT_EQ(list.outInjectionData(nullptr, &job.session()), KZOJobNoteList::kBadTicket);
+    EXPECT_EQ(list.outInjectionData(nullptr, &job.session()), platform::kBadParameter);
     KZOJobTicket invalid(nullptr, platform::String::fromUtf8(JobNoteJob::kDataKey));
     ASSERT_FALSE(invalid.IsValid());
-    EXPECT_EQ(list.outInjectionData(&invalid, &job.session()), KZOJobNoteList::kBadTicket);
+    EXPECT_EQ(list.outInjectionData(&invalid, &job.session()), platform::kBadParameter);
     EXPECT_EQ(invalid.GetCount(), 0);
 }
 
@@ -283,7 +271,7 @@ TEST_F(KZOJobNoteListTest, LDAPUserNameIsRewrittenInTheTokenAndTheModel) {
         job.addNote(kPassword, kSecret);
         job.run();
         EXPECT_STREQ(user->GetNotes(), c.rewritten);
-        const auto comments = job.at(30);
+        const auto comments = job.at(kPSSiteJobNote);
         ASSERT_EQ(comments.size(), 1u);
         Credentials credentials =
             openToken(tokenOf(comments[0]), mKeys[SecurityKey::AuthMasterKey]);
@@ -291,19 +279,19 @@ TEST_F(KZOJobNoteListTest, LDAPUserNameIsRewrittenInTheTokenAndTheModel) {
         EXPECT_EQ(credentials.userName, c.rewritten);
         EXPECT_EQ(credentials.password, kSecret);
         // Neither note's feature block goes out without copier authentication.
-        EXPECT_TRUE(job.at(81).empty());
+        EXPECT_TRUE(job.at(kPSSiteFeatureCode).empty());
         EXPECT_EQ(everything(job).find(kSecret), std::string::npos);
     }
 }
 
 TEST_F(KZOJobNoteListTest, TokenCarriesTheUserNameInUTF8) {
-    ApplicationEncodingScope latin1(platform::TextEncoding::Iso8859_1);
+    const ScopedApplicationEncoding latin1(platform::TextEncoding::Iso8859_1);
     JobNoteJob job;
     job.addSpecial(kKZOAuthenticateWithLDAP, "True");
     job.addNote(kUserName, "J\xF6rg");
     job.addNote(kPassword, kSecret);
     job.run();
-    const auto comments = job.at(30);
+    const auto comments = job.at(kPSSiteJobNote);
     ASSERT_EQ(comments.size(), 1u);
     Credentials credentials = openToken(tokenOf(comments[0]), mKeys[SecurityKey::AuthMasterKey]);
     ASSERT_TRUE(credentials.opened);
@@ -318,9 +306,9 @@ TEST_F(KZOJobNoteListTest, PasswordBeforeTheUserNameAddsNothingAtAll) {
     job.addNote(kPassword, kSecret, {}, "(<*KZUserAuthPwd>) setpassword\n");
     job.addNote(kUserName, "alice", {}, "(<*KZUserAuthName>) setuser\n");
     job.run();
-    EXPECT_TRUE(job.at(30).empty());
+    EXPECT_TRUE(job.at(kPSSiteJobNote).empty());
     // Only the user name's block: the password note wrote nothing.
-    const auto blocks = job.at(81);
+    const auto blocks = job.at(kPSSiteFeatureCode);
     ASSERT_EQ(blocks.size(), 1u);
     EXPECT_EQ(blocks[0].rfind("%%BeginFeature: *KZUserAuthName alice\n", 0), 0u);
     EXPECT_EQ(everything(job).find(kSecret), std::string::npos);
@@ -332,9 +320,10 @@ TEST_F(KZOJobNoteListTest, WithoutLDAPTheUserNameWritesItsBlockAndThePasswordNot
     job.addNote(kUserName, "alice");
     job.addNote(kPassword, kSecret);
     job.run();
-    EXPECT_TRUE(job.at(30).empty());
-    EXPECT_EQ(job.at(81), std::vector<std::string>{"%%BeginFeature: *KZUserAuthName "
-                                                   "alice\n%%EmptyOption\n\n%%EndFeature\n"});
+    EXPECT_TRUE(job.at(kPSSiteJobNote).empty());
+    EXPECT_EQ(job.at(kPSSiteFeatureCode),
+              std::vector<std::string>{"%%BeginFeature: *KZUserAuthName "
+                                       "alice\n%%EmptyOption\n\n%%EndFeature\n"});
     EXPECT_EQ(everything(job).find(kSecret), std::string::npos);
 }
 
@@ -344,7 +333,7 @@ TEST_F(KZOJobNoteListTest, UserNameWithoutTextStillArmsTheToken) {
     job.addNote(kUserName, nullptr);
     job.addNote(kPassword, kSecret);
     job.run();
-    const auto comments = job.at(30);
+    const auto comments = job.at(kPSSiteJobNote);
     ASSERT_EQ(comments.size(), 1u);
     // An empty user name packs no credentials at all.
     Credentials credentials = openToken(tokenOf(comments[0]), mKeys[SecurityKey::AuthMasterKey]);
@@ -363,7 +352,7 @@ TEST_F(KZOJobNoteListTest, TokenThatCannotBeMadeLeavesTheTagHeadAlone) {
     ::testing::internal::CaptureStderr();
     job.run();
     const std::string printed = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(job.at(30), std::vector<std::string>{"%%KZOUATag: "});
+    EXPECT_EQ(job.at(kPSSiteJobNote), std::vector<std::string>{"%%KZOUATag: "});
     EXPECT_EQ(printed.find(kSecret), std::string::npos);
     EXPECT_EQ(everything(job).find(kSecret), std::string::npos);
 }
@@ -375,12 +364,12 @@ TEST_F(KZOJobNoteListTest, CopierAuthenticationAlsoWritesBothBlocksAsTheTemplate
     job.addNote(kUserName, "dom/:bob", {}, "(<*KZUserAuthName>) setuser\n");
     job.addNote(kPassword, "pw", {}, "(<*KZUserAuthPwd>) setpassword\n");
     job.run();
-    const auto comments = job.at(30);
+    const auto comments = job.at(kPSSiteJobNote);
     ASSERT_EQ(comments.size(), 1u);
     Credentials credentials = openToken(tokenOf(comments[0]), mKeys[SecurityKey::AuthMasterKey]);
     EXPECT_EQ(credentials.userName, "dom//:bob");
     EXPECT_EQ(credentials.password, "pw");
-    EXPECT_EQ(job.at(81),
+    EXPECT_EQ(job.at(kPSSiteFeatureCode),
               (std::vector<std::string>{
                   "%%BeginFeature: *KZUserAuthName dom//:bob\n<646F6D2F2F3A626F62> "
                   "setuser\n%%EndFeature\n",
@@ -396,10 +385,10 @@ TEST_F(KZOJobNoteListTest, EncryptedPasswordIsPackedAsItsTextIntoTheToken) {
     job.addNote(kUserName, "bob");
     PPDXJobNote* password = job.addNote(kPassword, kSecret, kEncrypt);
     job.run();
-    const auto comments = job.at(30);
+    const auto comments = job.at(kPSSiteJobNote);
     ASSERT_EQ(comments.size(), 1u);
     EXPECT_EQ(openToken(tokenOf(comments[0]), mKeys[SecurityKey::AuthMasterKey]).password, kSecret);
-    const auto blocks = job.at(81);
+    const auto blocks = job.at(kPSSiteFeatureCode);
     ASSERT_EQ(blocks.size(), 2u);
     std::smatch match;
     ASSERT_TRUE(std::regex_search(blocks[1], match,

@@ -47,9 +47,11 @@ private:
 #include "platform/foundation/Settings.h"
 #include "security/KZCFBase64.h"
 
-#include <cstdlib>
+#include "ScopedEnvironment.h"
+#include "TemporaryFolder.h"
+
 #include <fstream>
-#include <unistd.h>
+#include <memory>
 
 // A settings file of the test's own, named by KZOPDE_SETTINGS and made the current settings
 // for the life of the object.
@@ -60,11 +62,8 @@ public:
         bool data;
         std::vector<uint8_t> value;
     };
-    explicit TestSettingsFile(const std::map<std::string, Entry>& entries) {
-        char pattern[] = "/tmp/kzo-settings-XXXXXX";
-        int fd = mkstemp(pattern);
-        ::close(fd);
-        mPath = pattern;
+    explicit TestSettingsFile(const std::map<std::string, Entry>& entries)
+        : mPath(mFolder.File("Settings.plist")) {
         std::ofstream out(mPath);
         out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n";
         for (const auto& [key, entry] : entries) {
@@ -77,24 +76,19 @@ public:
         }
         out << "</dict>\n</plist>\n";
         out.close();
-        const char* previous = std::getenv(platform::Settings::kEnvironmentVariable);
-        if (previous)
-            mPreviousEnvironment = previous;
-        setenv(platform::Settings::kEnvironmentVariable, mPath.c_str(), 1);
+        mNamed =
+            std::make_unique<ScopedEnvironment>(platform::Settings::kEnvironmentVariable, mPath);
         platform::Settings::setCurrent(platform::Settings::load());
     }
     ~TestSettingsFile() {
-        if (mPreviousEnvironment)
-            setenv(platform::Settings::kEnvironmentVariable, mPreviousEnvironment->c_str(), 1);
-        else
-            unsetenv(platform::Settings::kEnvironmentVariable);
+        mNamed.reset();
         platform::Settings::setCurrent(platform::Settings::load());
-        std::remove(mPath.c_str());
     }
     TestSettingsFile(const TestSettingsFile&) = delete;
     TestSettingsFile& operator=(const TestSettingsFile&) = delete;
 
 private:
+    TemporaryFolder mFolder{"kzo-settings"};
     std::string mPath;
-    std::optional<std::string> mPreviousEnvironment;
+    std::unique_ptr<ScopedEnvironment> mNamed;
 };

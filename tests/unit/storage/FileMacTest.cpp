@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 #include <string>
 
-#include "TempFiles.h"
+#include "Fifo.h"
+#include "TemporaryFolder.h"
+
+#include "platform/foundation/PropertyList.h"
 
 namespace {
 
@@ -26,24 +29,38 @@ std::string readAll(FileMac& file) {
 
 } // namespace
 
-TEST(FileMac, OperationsOnAStreamThatIsNotOpenAnswerMinus38) {
-    TempDir dir;
+// A PPD location that names a FIFO, a device or a folder is refused when the stream
+// opens, at once: a FIFO without a writer would otherwise block the open for ever.
+TEST(FileMac, OnlyARegularFileOpens) {
+    Fifo fifo;
+    TemporaryFolder dir("kzo-storage");
+    for (const std::string& path : {fifo.Path(), std::string("/dev/zero"), dir.Path()}) {
+        SCOPED_TRACE(path);
+        const std::size_t slash = path.rfind('/');
+        PPDFile file(path.substr(0, slash).c_str(), path.substr(slash + 1).c_str());
+        EXPECT_EQ(file.openDataFork(FileMac::kReadPermission), platform::kFileNotRegular);
+        EXPECT_FALSE(file.dataForkOpen());
+    }
+}
+
+TEST(FileMac, OperationsOnAStreamThatIsNotOpenAnswerNotOpen) {
+    TemporaryFolder dir("kzo-storage");
     dir.Write("a.ppd", "data");
     PPDFile file(dir.Path().c_str(), "a.ppd");
-    EXPECT_EQ(file.closeDataFork(), -38);
-    EXPECT_EQ(file.Status(), -38);
+    EXPECT_EQ(file.closeDataFork(), FileMac::kNotOpen);
+    EXPECT_EQ(file.Status(), FileMac::kNotOpen);
     char buffer[4];
     int32_t count = sizeof buffer;
-    EXPECT_EQ(file.dataForkRead(buffer, count), -38);
+    EXPECT_EQ(file.dataForkRead(buffer, count), FileMac::kNotOpen);
     EXPECT_EQ(count, 0);
     count = 4;
-    EXPECT_EQ(file.dataForkWrite("abcd", count), -38);
+    EXPECT_EQ(file.dataForkWrite("abcd", count), FileMac::kNotOpen);
     EXPECT_FALSE(file.dataForkOpen());
     EXPECT_EQ(file.getDataForkRefNum(), -1);
 }
 
-TEST(FileMac, ReadGivesTheBytesAndMinus39AtTheEnd) {
-    TempDir dir;
+TEST(FileMac, ReadGivesTheBytesAndEndOfFileAtTheEnd) {
+    TemporaryFolder dir("kzo-storage");
     dir.Write("a.ppd", "0123456789");
     PPDFile file(dir.Path().c_str(), "a.ppd");
     ASSERT_EQ(file.openDataFork(FileMac::kReadPermission), 0);
@@ -57,20 +74,20 @@ TEST(FileMac, ReadGivesTheBytesAndMinus39AtTheEnd) {
     EXPECT_EQ(count, 4);
     EXPECT_EQ(std::string(buffer, 4), "0123");
     count = 16;
-    EXPECT_EQ(file.dataForkRead(buffer, count), -39);
+    EXPECT_EQ(file.dataForkRead(buffer, count), FileMac::kEndOfFile);
     EXPECT_EQ(count, 6);
     EXPECT_EQ(std::string(buffer, 6), "456789");
     count = 16;
-    EXPECT_EQ(file.dataForkRead(buffer, count), -39);
+    EXPECT_EQ(file.dataForkRead(buffer, count), FileMac::kEndOfFile);
     EXPECT_EQ(count, 0);
 
     EXPECT_EQ(file.closeDataFork(), 0);
     EXPECT_FALSE(file.dataForkOpen());
-    EXPECT_EQ(file.closeDataFork(), -38);
+    EXPECT_EQ(file.closeDataFork(), FileMac::kNotOpen);
 }
 
 TEST(FileMac, MissingFilePassesTheSystemErrorThrough) {
-    TempDir dir;
+    TemporaryFolder dir("kzo-storage");
     PPDFile file(dir.Path().c_str(), "missing.ppd");
     EXPECT_FALSE(file.exists());
     EXPECT_EQ(file.openDataFork(FileMac::kReadPermission), ENOENT);
@@ -86,7 +103,7 @@ TEST(FileMac, UnsetLocationNamesNoFile) {
     for (PPDFile* file : {&none, &emptyName, &nullName}) {
         EXPECT_FALSE(file->LocationSet());
         EXPECT_FALSE(file->exists());
-        EXPECT_EQ(file->openDataFork(FileMac::kReadPermission), FileMac::kBadParameter);
+        EXPECT_EQ(file->openDataFork(FileMac::kReadPermission), platform::kBadParameter);
         std::string path = "x";
         file->getFileInfo(path);
         EXPECT_EQ(path, "");
@@ -120,7 +137,7 @@ TEST(FileMac, ReopeningReadsTheSameFileFromItsStart) {
     // The file-name test reads the file, closes it, and the parser opens it
     // again: both must read the file that was checked, even when the path
     // has been replaced in between.
-    TempDir dir;
+    TemporaryFolder dir("kzo-storage");
     dir.Write("a.ppd", "checked file");
     PPDFile file(dir.Path().c_str(), "a.ppd");
     ASSERT_EQ(file.openDataFork(FileMac::kReadPermission), 0);
@@ -141,7 +158,7 @@ TEST(FileMac, ReopeningReadsTheSameFileFromItsStart) {
 }
 
 TEST(FileMac, CreateWriteAndReadBack) {
-    TempDir dir;
+    TemporaryFolder dir("kzo-storage");
     FileMac file(dir.Path().c_str(), "new.txt");
     EXPECT_FALSE(file.exists());
     EXPECT_EQ(file.createDataFork(), 0);
@@ -159,7 +176,7 @@ TEST(FileMac, CreateWriteAndReadBack) {
 }
 
 TEST(FileMac, DestructorClosesAnOpenStream) {
-    TempDir dir;
+    TemporaryFolder dir("kzo-storage");
     dir.Write("a.ppd", "x");
     int16_t refNum;
     {

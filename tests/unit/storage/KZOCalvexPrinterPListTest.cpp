@@ -1,5 +1,11 @@
 #include "storage/KZOCalvexPrinterPList.h"
 
+#include "Fixtures.h"
+#include "ScopedEnvironment.h"
+#include "TemporaryFolder.h"
+
+#include <sys/stat.h>
+
 #include "platform/foundation/Boolean.h"
 #include "platform/foundation/PropertyList.h"
 
@@ -53,32 +59,31 @@ std::vector<char> blobItems(const std::vector<std::string>& items) {
 // Each test gets its own home folder.
 class AddressList : public ::testing::Test {
 protected:
-    void SetUp() override {
-        if (const char* home = std::getenv("HOME")) {
-            mSavedHome = home;
-        }
-        mHome = fs::temp_directory_path() /
-                ("calvex-test-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(mHome);
-        fs::create_directories(mHome);
-        ::setenv("HOME", mHome.c_str(), 1);
-    }
-    void TearDown() override {
-        ::setenv("HOME", mSavedHome.c_str(), 1);
-        fs::remove_all(mHome);
-    }
-
     fs::path listPath() const { return mHome / "Library/Preferences/KZO.CalvexPrinterV2.plist"; }
 
     void installFixture(const char* name) {
         fs::create_directories(listPath().parent_path());
-        fs::copy_file(fs::path(KZO_FIXTURES_DIR) / name, listPath());
+        fs::copy_file(FixturePath(name), listPath());
     }
 
-    fs::path mHome;
-    std::string mSavedHome;
+    TemporaryFolder mFolder{"calvex-test"};
+    fs::path mHome = mFolder.Path();
+    ScopedEnvironment mHomeVariable{"HOME", mFolder.Path()};
 };
+
+// The address list is a preference file of the user's: made readable by its owner
+// only, whatever the umask.
+TEST_F(AddressList, NewListFileIsPrivate) {
+    KZOCalvexPrinterPList list;
+    ASSERT_TRUE(list.Add(str("Office"), str("10.1.2.3"), true));
+    const mode_t mask = ::umask(022);
+    const bool saved = list.Save();
+    ::umask(mask);
+    ASSERT_TRUE(saved) << list.GetLastStatus();
+    struct stat info;
+    ASSERT_EQ(::stat(listPath().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
+}
 
 TEST_F(AddressList, MissingFileIsAnEmptyValidListAndTheFirstSaveMakesTheFolders) {
     KZOCalvexPrinterPList list;
@@ -219,6 +224,78 @@ TEST_F(AddressList, OlderRecordWithoutEndMarkerKeepsTheNextRecord) {
               (std::vector<Element>{"Zero", "10.0.0.1", true, "2", kEnd, "Next", "next.example",
                                     false, "2", kEnd}));
     EXPECT_EQ(list.Find(str("Next"))->utf8(), "next.example");
+}
+
+// Writes the elements as the address list file, as another program may have left it.
+void writeList(const fs::path& path, const std::vector<Element>& elements) {
+    auto array = MutableArray::create();
+    for (const Element& element : elements) {
+        if (const auto* text = std::get_if<std::string>(&element))
+            array->append(str(*text));
+        else
+            array->append(Boolean::create(std::get<bool>(element)));
+    }
+    fs::create_directories(path.parent_path());
+    ASSERT_EQ(writePropertyListFile(path.string(), *array), 0);
+}
+
+// A printer's name is looked for only where a record starts, never among the
+// elements inside records: a version field, an address or a blob header or item of
+// another printer is not that printer's record.
+TEST_F(AddressList, NamesAreMatchedOnlyWhereARecordStarts) {
+    const std::vector<Element> elements = {"Office", "10.0.0.1", true,  "2", "1:1", "1:1", "0:1",
+                                           "2",      kEnd,       "Lab", "0", false, "2",   kEnd};
+    writeList(listPath(), elements);
+    KZOCalvexPrinterPList list;
+    for (const char* name : {"2", "1:1", "0:1", "10.0.0.1", "0", kEnd}) {
+        SCOPED_TRACE(name);
+        bool found = true;
+        EXPECT_EQ(list.Exists(str(name), found), elements.size());
+        EXPECT_FALSE(found);
+        EXPECT_EQ(list.Find(str(name))->utf8(), "");
+        EXPECT_FALSE(list.setIPEnabled(str(name), false));
+    }
+    bool found = false;
+    EXPECT_EQ(list.Exists(str("lab"), found), 9u);
+    EXPECT_TRUE(found);
+
+    // A printer named like a version field gets a record of its own.
+    ASSERT_TRUE(list.Add(str("2"), str("10.0.0.2"), true));
+    std::vector<Element> expected = elements;
+    for (const Element& element : std::vector<Element>{"2", "10.0.0.2", true, "2", kEnd})
+        expected.push_back(element);
+    EXPECT_EQ(elementsOf(*list.WorkingArray()), expected);
+}
+
+// A blob header that counts more items than its record holds loses only its own
+// items when the blob is replaced; the next printer's record stays, and a read stops
+// at the record's end too.
+TEST_F(AddressList, BlobCountsThatRunPastTheirRecordStopAtItsEndMarker) {
+    writeList(listPath(), {"Office", "10.0.0.1", true, "2", "0:40", "*KZDuplex", kEnd, "Lab",
+                           "10.0.0.2", false, "2", "0:1", "*KZStaple", kEnd});
+    KZOCalvexPrinterPList list;
+    auto read = MutableArray::create();
+    ASSERT_TRUE(list.GetDataBlob(str("Office"), 0, read));
+    EXPECT_EQ(elementsOf(*read), (std::vector<Element>{"*KZDuplex"}));
+
+    auto items = blobItems({"*KZPunch"});
+    ASSERT_TRUE(list.AddDataBlob(str("Office"), 1, 0, items.data()));
+    EXPECT_EQ(elementsOf(*list.WorkingArray()),
+              (std::vector<Element>{"Office", "10.0.0.1", true, "2", "0:1", "*KZPunch", kEnd, "Lab",
+                                    "10.0.0.2", false, "2", "0:1", "*KZStaple", kEnd}));
+    EXPECT_EQ(list.Find(str("Lab"))->utf8(), "10.0.0.2");
+}
+
+// An older record whose item count runs past its end marker is made current without
+// taking the next record with it.
+TEST_F(AddressList, OlderRecordCountsStopAtTheEndMarkerToo) {
+    writeList(listPath(), {"One", "one.example", false, "1", "9", "item", kEnd, "Lab", "10.0.0.2",
+                           false, "2", kEnd});
+    KZOCalvexPrinterPList list;
+    ASSERT_TRUE(list.Add(str("One"), str("one.example"), true));
+    EXPECT_EQ(elementsOf(*list.WorkingArray()),
+              (std::vector<Element>{"One", "one.example", true, "2", kEnd, "Lab", "10.0.0.2", false,
+                                    "2", kEnd}));
 }
 
 TEST_F(AddressList, FailedSaveAnswersFalseWithTheStatus) {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "TempFiles.h"
+#include "TemporaryFolder.h"
 #include "storage/PPDFile.h"
 
 namespace {
@@ -56,7 +56,7 @@ std::vector<std::string> sampleLines() {
 } // namespace
 
 TEST(PPDFileStream, LinesAreTheSameWhateverTheLineEndsAndChunkSizes) {
-    TempDir dir;
+    TemporaryFolder dir("kzo-storage");
     const std::vector<std::string> expected = sampleLines();
     for (const char* end : {"\n", "\r", "\r\n"}) {
         std::string path = dir.Write("lines.ppd", join(expected, end));
@@ -87,7 +87,7 @@ std::vector<std::string> fillerLines(size_t bytes, const char* end, size_t width
 }
 
 TEST(PPDFileStream, ALineAcrossThe10000ByteBoundaryComesOutWhole) {
-    TempDir dir;
+    TemporaryFolder dir("kzo-storage");
     const std::string crossing = "*KZLongLine: \"" + std::string(40, 'v') + "\"";
     for (size_t start : {9940u, 9970u, 9990u, 9999u, 10000u, 10001u}) {
         std::vector<std::string> expected = fillerLines(start, "\n");
@@ -101,7 +101,7 @@ TEST(PPDFileStream, ALineAcrossThe10000ByteBoundaryComesOutWhole) {
 }
 
 TEST(PPDFileStream, CrAtTheChunkEndAndLfAtTheNextStartAreOneLineEnd) {
-    TempDir dir;
+    TemporaryFolder dir("kzo-storage");
     // The CR of the 100th line is byte 9999, its LF byte 10000.
     std::vector<std::string> expected = fillerLines(10001, "\r\n");
     ASSERT_EQ(join(expected, "\r\n").substr(9999, 2), "\r\n");
@@ -114,7 +114,7 @@ TEST(PPDFileStream, CrAtTheChunkEndAndLfAtTheNextStartAreOneLineEnd) {
 }
 
 TEST(PPDFileStream, ACrAtTheChunkEndBeforeAnotherLineIsStillItsOwnEnd) {
-    TempDir dir;
+    TemporaryFolder dir("kzo-storage");
     std::vector<std::string> expected = fillerLines(10000, "\r");
     expected.push_back("");
     expected.push_back("next");
@@ -123,7 +123,7 @@ TEST(PPDFileStream, ACrAtTheChunkEndBeforeAnotherLineIsStillItsOwnEnd) {
 }
 
 TEST(PPDFileStream, AFileEndingAtTheChunkBoundaryEndsAtEndOfData) {
-    TempDir dir;
+    TemporaryFolder dir("kzo-storage");
     std::vector<std::string> expected = fillerLines(10000, "\n");
     Lines got = readFile(dir.Write("exact.ppd", join(expected, "\n")), true);
     EXPECT_EQ(got.lines, expected);
@@ -132,7 +132,7 @@ TEST(PPDFileStream, AFileEndingAtTheChunkBoundaryEndsAtEndOfData) {
 }
 
 TEST(PPDFileStream, AJoinedLineLongerThan254BytesIsNotALine) {
-    TempDir dir;
+    TemporaryFolder dir("kzo-storage");
     std::vector<std::string> lines = fillerLines(9900, "\n");
     std::string bytes = join(lines, "\n") + std::string(300, 'L') + "\nafter\n";
     Lines got = readFile(dir.Write("long.ppd", bytes), true);
@@ -146,7 +146,7 @@ TEST(PPDFileStream, AJoinedLineLongerThan254BytesIsNotALine) {
 }
 
 TEST(PPDFileStream, StopsAtAByteFFOrAnUnterminatedLineInALaterChunk) {
-    TempDir dir;
+    TemporaryFolder dir("kzo-storage");
     std::vector<std::string> lines = fillerLines(10000, "\n");
     Lines stop = readFile(dir.Write("ff.ppd", join(lines, "\n") + "ab\xFF"
                                                                   "cd\n"),
@@ -162,7 +162,7 @@ TEST(PPDFileStream, StopsAtAByteFFOrAnUnterminatedLineInALaterChunk) {
 }
 
 TEST(PPDFileStream, WholeFileModeReadsSmallFilesToo) {
-    TempDir dir;
+    TemporaryFolder dir("kzo-storage");
     std::string path = dir.Write("small.ppd", "*PPD-Adobe: \"4.3\"\r\n*End\r\n");
     PPDFile file(FileLocation::FromPath(path));
     PPDFileStream stream(&file, false);
@@ -171,7 +171,7 @@ TEST(PPDFileStream, WholeFileModeReadsSmallFilesToo) {
 }
 
 TEST(PPDFileStream, NoFileAnEmptyFileOrAMissingFileIsBad) {
-    TempDir dir;
+    TemporaryFolder dir("kzo-storage");
     EXPECT_TRUE(PPDFileStream(nullptr, true).Bad());
     std::string empty = dir.Write("empty.ppd", "");
     for (bool chunked : {true, false}) {
@@ -183,7 +183,7 @@ TEST(PPDFileStream, NoFileAnEmptyFileOrAMissingFileIsBad) {
 }
 
 TEST(PPDFileStream, TheFileStaysOpenAfterTheStream) {
-    TempDir dir;
+    TemporaryFolder dir("kzo-storage");
     std::string path = dir.Write("a.ppd", "*PPD-Adobe: \"4.3\"\n");
     PPDFile file(FileLocation::FromPath(path));
     {

@@ -4,11 +4,16 @@
 #include "platform/foundation/Dictionary.h"
 #include "platform/foundation/PropertyList.h"
 
+#include "Fixtures.h"
+#include "ScopedEnvironment.h"
+#include "TemporaryFolder.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <optional>
 #include <unistd.h>
 
 using namespace platform;
@@ -19,16 +24,8 @@ namespace fs = std::filesystem;
 
 class PropertyListFiles : public ::testing::Test {
 protected:
-    void SetUp() override {
-        mFolder = fs::temp_directory_path() /
-                  ("plistfile-test-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(mFolder);
-        fs::create_directories(mFolder);
-    }
-    void TearDown() override { fs::remove_all(mFolder); }
-
-    fs::path mFolder;
+    TemporaryFolder mTemporary{"plistfile-test"};
+    fs::path mFolder = mTemporary.Path();
 };
 
 TEST_F(PropertyListFiles, EachWayOfNamingTheFileReadsTheSameList) {
@@ -39,11 +36,12 @@ TEST_F(PropertyListFiles, EachWayOfNamingTheFileReadsTheSameList) {
     EXPECT_EQ(byUrl.GetURL()->path(), (mFolder / "list.plist").string());
     PropertyListFile byFolder(Url::fromPath(mFolder.string(), true),
                               *String::fromUtf8("list.plist"));
-    const char* savedHome = std::getenv("HOME");
-    std::string home = savedHome ? savedHome : "";
-    ::setenv("HOME", mFolder.c_str(), 1);
-    PropertyListFile byHome("/list.plist");
-    ::setenv("HOME", home.c_str(), 1);
+    std::optional<PropertyListFile> byHomeFile;
+    {
+        const ScopedEnvironment home("HOME", mTemporary.Path());
+        byHomeFile.emplace("/list.plist");
+    }
+    PropertyListFile& byHome = *byHomeFile;
 
     for (const PropertyListFile* file : {&byUrl, &byFolder, &byHome}) {
         EXPECT_TRUE(file->IsAddressed());
@@ -98,7 +96,7 @@ TEST(PrinterListFile, ValidOnlyWithTheAcceptedNamesArray) {
         {"no-such-folder", false, 0},
     };
     for (const auto& c : cases) {
-        PrinterListFile list(Url::fromPath(std::string(KZO_FIXTURES_DIR) + "/" + c.folder, true));
+        PrinterListFile list(Url::fromPath(FixturePath(c.folder), true));
         EXPECT_EQ(list.IsValid(), c.valid) << c.folder;
         if (c.valid) {
             ASSERT_NE(list.GetAcceptedNames(), nullptr);

@@ -2,6 +2,7 @@
 
 #include "PPDX/PPDObjects/ValueString.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -27,6 +28,11 @@ void PPDXCustomPageSizeControl::SetCurrentControlWithCFString(const platform::St
     std::string text = ValueText(value);
     std::size_t space = text.find(' ');
     const char* heightText = space == std::string::npos ? text.c_str() : text.c_str() + space + 1;
-    mWidth = std::strtof(text.c_str(), nullptr);
-    mHeight = std::strtof(heightText, nullptr);
+    const float width = std::strtof(text.c_str(), nullptr);
+    const float height = std::strtof(heightText, nullptr);
+    // An infinite or NaN size would reach the job as "inf" or "nan".
+    if (!std::isfinite(width) || !std::isfinite(height))
+        return;
+    mWidth = width;
+    mHeight = height;
 }

@@ -33,7 +33,8 @@ public:
     // "%f %f" of width and height.
     platform::StringRef CopyCurrentControlValueString() const override;
     // Width from the number at the start of the text, height from the number after
-    // its first space (the whole text when there is none).
+    // its first space (the whole text when there is none). A size that is not a
+    // finite number (too large for a float, "inf", "nan") changes neither.
     void SetCurrentControlWithCFString(const platform::String* value) override;
 
 private:

@@ -97,12 +97,17 @@ bool PPDXPopupControl::SetKeywordSelect(const char* name, bool flag) {
 }
 
 bool PPDXPopupControl::IsKeywordSelected(const char* name) const {
+    const _PopupItem* item = LookupItem(name);
+    return item != nullptr && item->mSelected != 0;
+}
+
+const _PopupItem* PPDXPopupControl::LookupItem(const char* name) const {
     if (name == nullptr)
-        return false;
+        return nullptr;
     for (const _PopupItem& item : mItems)
         if (sameKeyword(item.mKeyword, name))
-            return item.mSelected != 0;
-    return false;
+            return &item;
+    return nullptr;
 }
 
 int32_t PPDXPopupControl::GetKeywordPSData(const char* name, char* buffer) const {

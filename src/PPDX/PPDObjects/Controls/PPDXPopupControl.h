@@ -1,7 +1,9 @@
 #pragma once
 
 // An option with a list of named values (a PickOne or PickMany UI option of the
-// PPD). Every selection is announced to the constraint facade.
+// PPD). Every selection is announced to the constraint facade. Start here for
+// Controls/: every kind here derives from PPDXControl.h, one folder up; this one
+// is the kind the panel shows most.
 
 #include "PPDX/PPDObjects/PPDXControl.h"
 #include "core/ByteString.h"
@@ -31,7 +33,8 @@ public:
     ~PPDXPopupControl() override;
 
     int32_t ItemCount() const { return static_cast<int32_t>(mItems.size()); }
-    // Walk the items with the control's own cursor; null at the end.
+    // Walk the items with the control's own cursor; null at the end. Items() and
+    // LookupItem serve walks that must not share it.
     _PopupItem* FirstItem();
     _PopupItem* NextItem();
 
@@ -73,7 +76,10 @@ public:
     const char* DefaultKeyword() const;
     // The item last selected or deselected by keyword or index, or null.
     const _PopupItem* CurrentItem() const;
+    // Every item in PPD order, without the item cursor.
     const PopupItemList& Items() const { return mItems; }
+    // The first item whose keyword is name, without the cursor; null when none is.
+    const _PopupItem* LookupItem(const char* name) const;
 
 private:
     static constexpr std::size_t kNoItem = static_cast<std::size_t>(-1);

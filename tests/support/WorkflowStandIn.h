@@ -4,22 +4,18 @@
 // the environment that chooses its behaviour, and its record of calls. Each
 // instance records into a file of its own and clears the environment it set.
 
+#include "Fixtures.h"
+#include "TemporaryFolder.h"
+
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 class WorkflowStandIn {
 public:
-    WorkflowStandIn() {
-        static int sCount = 0;
-        mRecord = std::filesystem::temp_directory_path() /
-                  ("kzo-workflow-record-" + std::to_string(::getpid()) + "-" +
-                   std::to_string(++sCount) + ".jsonl");
-        std::filesystem::remove(mRecord);
+    WorkflowStandIn() : mFolder("kzo-workflow-record"), mRecord(mFolder.File("calls.jsonl")) {
         ::setenv("KZO_WORKFLOW_RECORD", mRecord.c_str(), 1);
         for (const char* name : kChoices)
             ::unsetenv(name);
@@ -28,7 +24,6 @@ public:
         ::unsetenv("KZO_WORKFLOW_RECORD");
         for (const char* name : kChoices)
             ::unsetenv(name);
-        std::filesystem::remove(mRecord);
     }
 
     WorkflowStandIn(const WorkflowStandIn&) = delete;
@@ -50,13 +45,10 @@ public:
         ::setenv("KZO_WORKFLOW_PASSWORD", password.c_str(), 1);
     }
 
-    bool RecordExists() const { return std::filesystem::exists(mRecord); }
+    bool RecordExists() const { return std::ifstream(mRecord).good(); }
 
     // The raw text of the record (empty when nothing was recorded).
-    std::string RecordText() const {
-        std::ifstream in(mRecord, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
+    std::string RecordText() const { return FileBytes(mRecord); }
 
     // The recorded calls, in order.
     std::vector<nlohmann::json> Calls() const {
@@ -78,5 +70,6 @@ public:
 private:
     static constexpr const char* kChoices[] = {"KZO_WORKFLOW_FAIL", "KZO_WORKFLOW_JOB_ID",
                                                "KZO_WORKFLOW_PASSWORD"};
-    std::filesystem::path mRecord;
+    TemporaryFolder mFolder;
+    std::string mRecord;
 };

@@ -1,0 +1,24 @@
+#pragma once
+
+// The files tests read: the fixtures of tests/fixtures/ and the sample printer, and
+// the whole contents of any file.
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+// The path of a file or folder in tests/fixtures/.
+inline std::string FixturePath(const std::string& name) {
+    return std::string(KZO_FIXTURES_DIR) + "/" + name;
+}
+
+// The sample printer's PPD.
+inline std::string SamplePPDPath() {
+    return std::string(KZO_SOURCE_DIR) + "/samples/ppd/KZOCS900.ppd";
+}
+
+// Every byte of the file at path; "" when it cannot be read.
+inline std::string FileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
