@@ -32,7 +32,8 @@ public:
     // Outside any run() it does nothing.
     static void stop();
 
-    // The number of run() calls (and toolkit modal loops) in progress.
+    // The number of run() calls in progress (the toolkit's modal loops count
+    // apart: ModalLoop.h).
     static int depth();
 
     // Dispatches every source that is ready now, again and again, until none is
