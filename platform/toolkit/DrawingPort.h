@@ -11,6 +11,8 @@
 #include "platform/toolkit/FontRecord.h"
 #include "platform/toolkit/Geometry.h"
 
+#include <memory>
+
 namespace platform {
 
 class Image;
@@ -36,10 +38,10 @@ public:
     void drawImage(const Image& image, const Rect& r);
 
     DrawingPortState& internals() { return *mState; }
-    explicit DrawingPort(DrawingPortState* state) : mState(state) {}
+    explicit DrawingPort(std::shared_ptr<DrawingPortState> state) : mState(std::move(state)) {}
 
 private:
-    DrawingPortState* mState;
+    std::shared_ptr<DrawingPortState> mState;
 };
 
 } // namespace platform

@@ -71,16 +71,18 @@ public:
     enum class TargetKind { Application, Window, Control };
     TargetKind targetKind() const { return mTargetKind; }
 
+    // Drops every registration of this target (the toolkit does so when the target
+    // is disposed).
+    void removeAllEventHandlers();
+
     struct HandlerEntry;
 
 protected:
     explicit EventTarget(TargetKind kind) : mTargetKind(kind) {}
 
-    // Drops every registration (the target is being disposed).
-    void removeAllEventHandlers();
-
 private:
     friend class EventDispatcher;
+    friend int removeEventHandler(const EventHandlerRef& registration);
     TargetKind mTargetKind;
     std::vector<std::shared_ptr<HandlerEntry>> mHandlers; // oldest first
 };
