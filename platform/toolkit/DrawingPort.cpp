@@ -106,6 +106,7 @@ void DrawingPort::drawImage(const Image& image, const Rect& r) {
                     static_cast<double>(r.height()) / image.height());
         gdk_cairo_set_source_pixbuf(cr, pixbuf, 0, 0);
         cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
+        cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD); // edges keep their colour
         cairo_paint(cr);
     });
 }

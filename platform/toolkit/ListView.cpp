@@ -18,20 +18,7 @@ void ItemData::setText(std::string_view utf8) {
     }
 }
 
-// What a column's cell renderer and sort function need.
-struct CellBinding {
-    ListViewState* state = nullptr;
-    PropertyId property = 0;
-    ColumnKind kind = ColumnKind::Text;
-};
-
 namespace {
-
-// The bindings live as long as the list's state; a std::list keeps their addresses.
-std::map<ListViewState*, std::list<CellBinding>>& bindingsOf() {
-    static std::map<ListViewState*, std::list<CellBinding>> bindings;
-    return bindings;
-}
 
 ItemId idAt(GtkTreeModel* model, GtkTreeIter* iter) {
     guint id = 0;
@@ -308,7 +295,7 @@ void bindColumn(ListViewState& state, GtkTreeViewColumn* column, PropertyId prop
         if (kind == ColumnKind::CheckBox) {
             entry.kind = ColumnKind::CheckBox;
         }
-        auto& binding = bindingsOf()[&state].emplace_back(CellBinding{&state, property, kind});
+        auto& binding = state.bindings.emplace_back(CellBinding{&state, property, kind});
         gtk_tree_view_column_clear_attributes(column, renderer);
         gtk_tree_view_column_set_cell_data_func(column, renderer, cellData, &binding, nullptr);
         if (kind == ColumnKind::CheckBox) {
@@ -318,8 +305,7 @@ void bindColumn(ListViewState& state, GtkTreeViewColumn* column, PropertyId prop
     g_list_free(cells);
     if (sortable) {
         entry.sortId = static_cast<int>(state.columns.size()) + 1;
-        auto& binding =
-            bindingsOf()[&state].emplace_back(CellBinding{&state, property, entry.kind});
+        auto& binding = state.bindings.emplace_back(CellBinding{&state, property, entry.kind});
         gtk_tree_sortable_set_sort_func(GTK_TREE_SORTABLE(state.store), entry.sortId, sortCompare,
                                         &binding, nullptr);
         gtk_tree_view_column_set_sort_column_id(column, entry.sortId);
@@ -369,7 +355,7 @@ void releaseTreeView(ListView& list) {
             auto* renderer = GTK_CELL_RENDERER(it->data);
             gtk_tree_view_column_set_cell_data_func(column.column, renderer, nullptr, nullptr,
                                                     nullptr);
-            for (auto& binding : bindingsOf()[&state]) {
+            for (auto& binding : state.bindings) {
                 g_signal_handlers_disconnect_by_data(renderer, &binding);
             }
         }
@@ -385,7 +371,7 @@ void releaseTreeView(ListView& list) {
     g_object_unref(state.store);
     state.store = nullptr;
     state.tree = nullptr;
-    bindingsOf().erase(&state);
+    state.bindings.clear();
 }
 
 bool listItemPath(const ListView& list, ItemId id, GtkTreePath** path) {
@@ -396,6 +382,26 @@ bool listItemPath(const ListView& list, ItemId id, GtkTreePath** path) {
     }
     *path = gtk_tree_row_reference_get_path(it->second.row);
     return *path != nullptr;
+}
+
+void drawListHeaders(const ListView& list, cairo_t* cr, GtkWidget* rootFixed) {
+    const auto& state = list.internals();
+    if (state.tree == nullptr || !gtk_tree_view_get_headers_visible(GTK_TREE_VIEW(state.tree))) {
+        return;
+    }
+    for (const auto& column : state.columns) {
+        GtkWidget* button = gtk_tree_view_column_get_button(column.column);
+        int x = 0;
+        int y = 0;
+        if (button == nullptr || !gtk_widget_is_drawable(button) ||
+            !gtk_widget_translate_coordinates(button, rootFixed, 0, 0, &x, &y)) {
+            continue;
+        }
+        cairo_save(cr);
+        cairo_translate(cr, x, y);
+        gtk_widget_draw(button, cr);
+        cairo_restore(cr);
+    }
 }
 
 GtkTreeViewColumn* listColumn(const ListView& list, PropertyId property) {

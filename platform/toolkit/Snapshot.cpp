@@ -1,7 +1,10 @@
 #include "platform/toolkit/Snapshot.h"
 
+#include "platform/toolkit/Control.h"
+#include "platform/toolkit/ListView.h"
 #include "platform/toolkit/ToolkitStatus.h"
 #include "platform/toolkit/Window.h"
+#include "platform/toolkit/gtk/ListViewState.h"
 #include "platform/toolkit/gtk/WindowState.h"
 
 #include <gtk/gtk.h>
@@ -13,9 +16,19 @@ namespace platform {
 
 namespace {
 
+void drawContent(Window& window, GtkWidget* toplevel, cairo_t* cr) {
+    gtk_widget_draw(toplevel, cr);
+    for (const auto& control : window.controls()) {
+        if (control->kind() == ControlKind::ListView && control->isVisible()) {
+            drawListHeaders(*control->listView(), cr, window.internals().rootFixed);
+        }
+    }
+}
+
 // Draws a hidden window's content: its root is lent to an off-screen window for
 // the time of the drawing.
-void drawOffscreen(WindowState& state, cairo_t* cr) {
+void drawOffscreen(Window& window, cairo_t* cr) {
+    WindowState& state = window.internals();
     GtkWidget* offscreen = gtk_offscreen_window_new();
     GtkWidget* root = state.rootFixed;
     g_object_ref(root);
@@ -23,7 +36,7 @@ void drawOffscreen(WindowState& state, cairo_t* cr) {
     gtk_container_add(GTK_CONTAINER(offscreen), root);
     gtk_widget_show(offscreen);
     gtk_container_check_resize(GTK_CONTAINER(offscreen));
-    gtk_widget_draw(offscreen, cr);
+    drawContent(window, offscreen, cr);
     gtk_container_remove(GTK_CONTAINER(offscreen), root);
     gtk_container_add(GTK_CONTAINER(state.gtkWindow), root);
     g_object_unref(root);
@@ -49,12 +62,12 @@ int renderWindow(Window& window, SnapshotImage& out) {
     cairo_t* cr = cairo_create(surface);
     if (gtk_widget_get_mapped(state.gtkWindow)) {
         gtk_container_check_resize(GTK_CONTAINER(state.gtkWindow));
-        gtk_widget_draw(state.gtkWindow, cr);
+        drawContent(window, state.gtkWindow, cr);
     } else {
         // The window's own background, then its content.
         gtk_render_background(gtk_widget_get_style_context(state.gtkWindow), cr, 0, 0, width,
                               height);
-        drawOffscreen(state, cr);
+        drawOffscreen(window, cr);
     }
     cairo_destroy(cr);
     cairo_surface_flush(surface);

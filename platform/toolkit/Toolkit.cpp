@@ -13,8 +13,10 @@
 namespace platform {
 
 ToolkitGlobals& toolkitGlobals() {
-    static ToolkitGlobals globals;
-    return globals;
+    // Never destroyed: windows left at exit are not taken apart after GTK's own
+    // state may be gone.
+    static ToolkitGlobals* globals = new ToolkitGlobals;
+    return *globals;
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #include <gtk/gtk.h>
 
 #include <cstdint>
+#include <list>
 #include <map>
 #include <vector>
 
@@ -26,6 +27,15 @@ struct ListItem {
     GtkTreeRowReference* row = nullptr;
 };
 
+struct ListViewState;
+
+// What a column's cell renderer and sort function need.
+struct CellBinding {
+    ListViewState* state = nullptr;
+    PropertyId property = 0;
+    ColumnKind kind = ColumnKind::Text;
+};
+
 struct ListViewState {
     Control* owner = nullptr;
     GtkWidget* tree = nullptr;
@@ -37,6 +47,7 @@ struct ListViewState {
     std::uint64_t nextSerial = 1;
     std::vector<ItemId> lastSelection; // display order
     int mirroring = 0;
+    std::list<CellBinding> bindings; // a list keeps their addresses
 };
 
 // Takes over a GtkTreeView (from a file or made in code): gives it the list's model,
@@ -48,6 +59,10 @@ void releaseTreeView(ListView& list);
 
 // The row of an item in the tree view's model, for input calls.
 bool listItemPath(const ListView& list, ItemId id, GtkTreePath** path);
+
+// Draws the column headers into cr (window coordinates). gtk_widget_draw leaves a
+// tree view's header buttons out, so a snapshot draws them itself.
+void drawListHeaders(const ListView& list, cairo_t* cr, GtkWidget* rootFixed);
 
 // The column of a property, or null.
 GtkTreeViewColumn* listColumn(const ListView& list, PropertyId property);
