@@ -1,6 +1,7 @@
 #include "platform/toolkit/Toolkit.h"
 
 #include "platform/foundation/RunLoop.h"
+#include "platform/toolkit/Input.h"
 #include "platform/toolkit/TextMetrics.h"
 #include "platform/toolkit/ToolkitStatus.h"
 #include "platform/toolkit/gtk/ToolkitState.h"
@@ -38,6 +39,39 @@ void installInterfaceStyle() {
     g_object_unref(provider);
 }
 
+// What blocks input (docs/toolkit.md, "Input") holds for the user too: a click,
+// key, scroll or touch aimed at one of our windows that does not take input now is
+// dropped before GTK sees it. Everything else, and windows that are not ours (an
+// open menu), goes to GTK as usual.
+void filterEvent(GdkEvent* event, gpointer) {
+    switch (gdk_event_get_event_type(event)) {
+    case GDK_BUTTON_PRESS:
+    case GDK_2BUTTON_PRESS:
+    case GDK_3BUTTON_PRESS:
+    case GDK_BUTTON_RELEASE:
+    case GDK_KEY_PRESS:
+    case GDK_KEY_RELEASE:
+    case GDK_SCROLL:
+    case GDK_TOUCH_BEGIN:
+    case GDK_TOUCH_UPDATE:
+    case GDK_TOUCH_END:
+        if (GdkWindow* window = gdk_event_get_window(event)) {
+            gpointer owner = nullptr;
+            gdk_window_get_user_data(gdk_window_get_toplevel(window), &owner);
+            Window* ours = owner != nullptr && GTK_IS_WIDGET(owner)
+                               ? windowOfGtkWindow(GTK_WIDGET(owner))
+                               : nullptr;
+            if (ours != nullptr && !windowTakesInput(*ours)) {
+                return;
+            }
+        }
+        break;
+    default:
+        break;
+    }
+    gtk_main_do_event(event);
+}
+
 } // namespace
 
 int startToolkit(std::string* message) {
@@ -57,6 +91,7 @@ int startToolkit(std::string* message) {
         return kToolkitNoDisplay;
     }
     installInterfaceStyle();
+    gdk_event_handler_set(filterEvent, nullptr, nullptr);
     globals.started = true;
     return kToolkitOk;
 }

@@ -295,9 +295,9 @@ int Window::show() {
     state.frontSerial = toolkitGlobals().nextFrontSerial++;
     GtkWindow* gtkWindow = GTK_WINDOW(state.gtkWindow);
     gtk_window_move(gtkWindow, state.content.left, state.content.top);
-    bool modal = isModalClass(state.windowClass);
-    gtk_window_set_modal(gtkWindow, modal);
-    if (modal) {
+    // The toolkit blocks input itself (Toolkit.cpp), so GTK's own modality, whose
+    // grab would also catch the sheets' unrelated windows, is not used.
+    if (isModalClass(state.windowClass)) {
         gtk_window_set_type_hint(gtkWindow, GDK_WINDOW_TYPE_HINT_DIALOG);
         if (previousFront && previousFront.get() != this) {
             gtk_window_set_transient_for(gtkWindow,
@@ -323,7 +323,6 @@ int Window::hide() {
         state.sheetParent.reset();
     }
     state.visible = false;
-    gtk_window_set_modal(GTK_WINDOW(state.gtkWindow), FALSE);
     gtk_widget_hide(state.gtkWindow);
     return kToolkitOk;
 }
@@ -379,7 +378,6 @@ int Window::showSheet(Window& parent) {
     GtkWindow* gtkWindow = GTK_WINDOW(state.gtkWindow);
     gtk_window_set_transient_for(gtkWindow, GTK_WINDOW(parent.internals().gtkWindow));
     gtk_window_set_type_hint(gtkWindow, GDK_WINDOW_TYPE_HINT_DIALOG);
-    gtk_window_set_modal(gtkWindow, TRUE);
     gtk_widget_show(state.gtkWindow);
     applyCursor(*this);
     scheduleWindowActions(*this);
