@@ -18,8 +18,6 @@
 
 namespace platform {
 
-struct InterfaceFile::Parts {};
-
 namespace {
 
 // --- Reading the file ------------------------------------------------------------
@@ -432,10 +430,8 @@ GtkBuilder* builderFor(const std::string& text, std::string& error) {
 } // namespace
 
 InterfaceFile::InterfaceFile(std::string path, std::string text,
-                             std::vector<std::string> windowNames,
-                             std::shared_ptr<const Parts> parts)
-    : mPath(std::move(path)), mText(std::move(text)), mWindowNames(std::move(windowNames)),
-      mParts(std::move(parts)) {}
+                             std::vector<std::string> windowNames)
+    : mPath(std::move(path)), mText(std::move(text)), mWindowNames(std::move(windowNames)) {}
 
 int InterfaceFile::open(const Bundle& bundle, std::string_view name, InterfaceFileRef& out,
                         std::string* message) {
@@ -497,8 +493,7 @@ int InterfaceFile::openPath(const std::string& path, InterfaceFileRef& out, std:
     if (status != kToolkitOk) {
         return status;
     }
-    out = std::make_shared<InterfaceFile>(path, std::move(text), std::move(windowNames),
-                                          std::make_shared<Parts>());
+    out = std::make_shared<InterfaceFile>(path, std::move(text), std::move(windowNames));
     return kToolkitOk;
 }
 

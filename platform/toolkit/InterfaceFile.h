@@ -40,22 +40,20 @@ public:
                         std::string* message = nullptr);
 
     // Makes a new, hidden instance of the window with that builder id: 0, or
-    // kInterfaceWindowUnknown when the file has no window of that name.
+    // kInterfaceWindowUnknown when the file has no window of that name. The window's
+    // content starts at (100, 100) on the screen.
     int makeWindow(std::string_view windowName, WindowRef& out) const;
 
     // The names of the file's windows, in file order.
     const std::vector<std::string>& windowNames() const { return mWindowNames; }
     const std::string& path() const { return mPath; }
 
-    struct Parts;
-    InterfaceFile(std::string path, std::string text, std::vector<std::string> windowNames,
-                  std::shared_ptr<const Parts> parts);
+    InterfaceFile(std::string path, std::string text, std::vector<std::string> windowNames);
 
 private:
     std::string mPath;
-    std::string mText;
+    std::string mText; // every window is built afresh from it
     std::vector<std::string> mWindowNames;
-    std::shared_ptr<const Parts> mParts; // which top-level objects each window needs
 };
 
 } // namespace platform

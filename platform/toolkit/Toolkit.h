@@ -25,8 +25,10 @@ int startToolkit(std::string* message = nullptr);
 
 bool toolkitStarted();
 
-// Runs the main loop until nothing is ready (RunLoop::runUntilIdle), after making
-// GTK lay out what changed.
+// Runs the main loop until nothing is ready (RunLoop::runUntilIdle): posted events,
+// queued input, layout and the destruction of disposed windows' GTK side. A frame
+// that GTK has scheduled for later (it paints at most about every 16 ms) may still
+// be to come; wait for a draw with RunLoop::runUntil.
 void runUntilIdle();
 
 // Brings the application's windows to the front (the front window is activated).
