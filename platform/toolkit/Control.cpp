@@ -23,20 +23,6 @@ StringRef copyOf(const String& text) {
     return String::create(text.utf16());
 }
 
-void disposeSubtree(const ControlRef& control) {
-    auto& state = control->internals();
-    if (state.disposed) {
-        return;
-    }
-    for (const auto& child : state.embedded) {
-        disposeSubtree(child);
-    }
-    state.embedded.clear();
-    state.disposed = true;
-    control->removeAllEventHandlers();
-    releaseWidgets(state);
-}
-
 void moveSubtree(Control& control, int dx, int dy) {
     for (const auto& child : control.internals().embedded) {
         auto& state = child->internals();
@@ -195,7 +181,21 @@ void Control::dispose() {
         siblings.erase(std::remove(siblings.begin(), siblings.end(), self), siblings.end());
     }
     state.embedder.reset();
-    disposeSubtree(self);
+    disposeControlTree(*this);
+}
+
+void disposeControlTree(Control& control) {
+    auto& state = control.internals();
+    if (state.disposed) {
+        return;
+    }
+    for (const auto& child : state.embedded) {
+        disposeControlTree(*child);
+    }
+    state.embedded.clear();
+    state.disposed = true;
+    control.removeAllEventHandlers();
+    releaseWidgets(state);
 }
 
 bool Control::isDisposed() const {

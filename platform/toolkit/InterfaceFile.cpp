@@ -331,13 +331,6 @@ bool WindowBuilder::walk(GtkWidget* container, const ControlRef& parent, int ori
     return ok;
 }
 
-void collectControls(const ControlRef& control, std::vector<ControlRef>& out) {
-    out.push_back(control);
-    for (const auto& child : control->internals().embedded) {
-        collectControls(child, out);
-    }
-}
-
 int WindowBuilder::build(const std::string& windowName, WindowRef& out, std::string* message) {
     GObject* object = gtk_builder_get_object(mBuilder, windowName.c_str());
     if (object == nullptr || !GTK_IS_WINDOW(object)) {
@@ -384,9 +377,7 @@ int WindowBuilder::build(const std::string& windowName, WindowRef& out, std::str
         mWindow->dispose();
         return malformed(mError);
     }
-    std::vector<ControlRef> all;
-    collectControls(mWindow->rootControl(), all);
-    for (const auto& control : all) {
+    for (Control* control : controlSubtree(*mWindow->rootControl())) {
         syncAll(*control);
     }
     if (ControlRef button = mWindow->defaultButton()) {

@@ -77,26 +77,12 @@ void disconnectWindow(WindowState& state) {
     }
 }
 
-// Disposes the control and what it embeds, as part of its window.
-void disposeTree(const ControlRef& control) {
-    auto& state = control->internals();
-    if (state.disposed) {
-        return;
+std::vector<ControlRef> refsOf(const std::vector<Control*>& controls) {
+    std::vector<ControlRef> refs;
+    for (Control* control : controls) {
+        refs.push_back(std::static_pointer_cast<Control>(control->shared_from_this()));
     }
-    for (const auto& child : state.embedded) {
-        disposeTree(child);
-    }
-    state.disposed = true;
-    state.embedded.clear();
-    control->removeAllEventHandlers();
-    releaseWidgets(state);
-}
-
-void collect(const ControlRef& control, std::vector<ControlRef>& out) {
-    out.push_back(control);
-    for (const auto& child : control->internals().embedded) {
-        collect(child, out);
-    }
+    return refs;
 }
 
 bool isShownAsSheetOf(const Window& sheet, const Window& parent) {
@@ -130,7 +116,7 @@ void takeWindowApart(Window& window) {
     }
     state.takenApart = true;
     if (state.root) {
-        disposeTree(state.root);
+        disposeControlTree(*state.root);
     }
     disconnectWindow(state);
     if (state.gtkWindow != nullptr) {
@@ -419,11 +405,9 @@ ControlRef Window::findControl(ControlId id) const {
     if (mState->disposed || !mState->root) {
         return nullptr;
     }
-    std::vector<ControlRef> all;
-    collect(mState->root, all);
-    for (const auto& control : all) {
+    for (Control* control : controlSubtree(*mState->root)) {
         if (control->id() == id) {
-            return control;
+            return std::static_pointer_cast<Control>(control->shared_from_this());
         }
     }
     return nullptr;
@@ -439,11 +423,10 @@ int Window::findControl(ControlId id, ControlRef& out) const {
 }
 
 std::vector<ControlRef> Window::controls() const {
-    std::vector<ControlRef> all;
-    if (!mState->disposed && mState->root) {
-        collect(mState->root, all);
+    if (mState->disposed || !mState->root) {
+        return {};
     }
-    return all;
+    return refsOf(controlSubtree(*mState->root));
 }
 
 ControlRef Window::focusedControl() const {

@@ -64,6 +64,15 @@ GtkWidget* controlWidget(const Control& control);
 // The control whose widget (outer or inner) this is, or null.
 Control* controlOfWidget(GtkWidget* widget);
 
+// The control and everything it embeds, in embedding order (an embedder before
+// what it embeds).
+std::vector<Control*> controlSubtree(Control& control);
+
+// Marks the control and everything it embeds disposed: their registrations end and
+// their widgets go (destroyed on a later loop turn). The caller unlinks the control
+// from its embedder.
+void disposeControlTree(Control& control);
+
 // Makes a control around an existing widget (from an interface file or made by
 // Control::create) and connects its signals; the widget is not placed yet.
 ControlRef adoptWidget(ControlKind kind, GtkWidget* widget, GtkWidget* inner);

@@ -233,19 +233,26 @@ int destroyLater(void* data) {
     return G_SOURCE_REMOVE;
 }
 
-void collectSubtree(Control& control, std::vector<Control*>& out) {
-    out.push_back(&control);
-    for (const auto& child : control.internals().embedded) {
-        collectSubtree(*child, out);
-    }
-}
-
 } // namespace
 
 // --- Widgets of controls ---------------------------------------------------------
 
 GtkWidget* controlWidget(const Control& control) {
     return control.internals().widget;
+}
+
+std::vector<Control*> controlSubtree(Control& control) {
+    std::vector<Control*> all{&control};
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        std::vector<Control*> children;
+        for (const auto& child : all[i]->internals().embedded) {
+            children.push_back(child.get());
+        }
+        // Right after their embedder, so the order is an embedder before its subtree.
+        all.insert(all.begin() + static_cast<std::ptrdiff_t>(i) + 1, children.begin(),
+                   children.end());
+    }
+    return all;
 }
 
 Control* controlOfWidget(GtkWidget* widget) {
@@ -363,8 +370,7 @@ void placeSubtree(Control& control) {
         return;
     }
     GtkWidget* rootFixed = window->internals().rootFixed;
-    std::vector<Control*> all;
-    collectSubtree(control, all);
+    std::vector<Control*> all = controlSubtree(control);
     for (Control* each : all) {
         auto& state = each->internals();
         if (state.root || state.widget == nullptr || rootFixed == nullptr) {
@@ -521,8 +527,7 @@ void syncTooltip(Control& control) {
 }
 
 void syncVisibility(Control& control) {
-    std::vector<Control*> all;
-    collectSubtree(control, all);
+    std::vector<Control*> all = controlSubtree(control);
     for (Control* each : all) {
         auto& state = each->internals();
         if (state.widget != nullptr && !state.root) {
@@ -532,8 +537,7 @@ void syncVisibility(Control& control) {
 }
 
 void syncSensitivity(Control& control) {
-    std::vector<Control*> all;
-    collectSubtree(control, all);
+    std::vector<Control*> all = controlSubtree(control);
     for (Control* each : all) {
         auto& state = each->internals();
         if (state.widget != nullptr) {
