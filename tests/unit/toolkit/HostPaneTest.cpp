@@ -6,6 +6,7 @@
 
 #include "platform/toolkit/Snapshot.h"
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,9 @@ TEST_F(HostPane, HidingThePaneHidesTheBodyAndTheHostDrawsIt) {
     SnapshotImage shown;
     ASSERT_EQ(renderWindow(*mHost, shown), kToolkitOk);
     EXPECT_EQ(shown.width, 565);
+    if (const char* folder = std::getenv("KZO_SNAPSHOT_DIR")) { // to look at it
+        writePng(shown, std::string(folder) + "/host-pane.png");
+    }
     mPane->setVisible(false);
     EXPECT_FALSE(check->isVisible());
     EXPECT_EQ(clickControl(*mHost, makeControlId("Cntl", 3000)),
