@@ -337,6 +337,7 @@ int WindowBuilder::build(const std::string& windowName, WindowRef& out, std::str
         return kInterfaceWindowUnknown;
     }
     GtkWidget* gtkWindow = GTK_WIDGET(object);
+    gtk_widget_hide(gtkWindow); // a window starts hidden, whatever its visible property says
     GtkWidget* fixed = gtk_bin_get_child(GTK_BIN(gtkWindow));
     auto malformed = [&](const std::string& why) {
         if (message != nullptr) {

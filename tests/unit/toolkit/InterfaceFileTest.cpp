@@ -3,6 +3,9 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/toolkit/ListView.h"
 #include "platform/toolkit/Menu.h"
+#include "platform/toolkit/gtk/WindowState.h"
+
+#include <gtk/gtk.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -82,6 +85,14 @@ TEST_F(InterfaceFiles, EveryCallMakesAFreshHiddenInstance) {
     first->findControl(makeControlId("alrt", 1))->setText(*String::fromUtf8("changed"));
     EXPECT_EQ(second->findControl(makeControlId("alrt", 1))->text()->utf8(),
               "Something to confirm.");
+}
+
+TEST_F(InterfaceFiles, AWindowStartsHiddenEvenWhenTheFileSaysVisible) {
+    WindowRef blocker = makeWindow("dialogs", "Blocker"); // visible True in the file
+    ASSERT_TRUE(blocker);
+    EXPECT_FALSE(blocker->isVisible());
+    EXPECT_FALSE(gtk_widget_get_visible(blocker->internals().gtkWindow));
+    EXPECT_FALSE(windowTakesInput(*blocker));
 }
 
 TEST_F(InterfaceFiles, AnUnknownWindowIsAnErrorAndMakesNothing) {
