@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 using namespace platform;
@@ -18,16 +19,11 @@ namespace {
 constexpr EventType kDraw{kEventClassControl, kEventControlDraw};
 
 // Where a test's pictures go: $KZO_SNAPSHOT_DIR when set (to look at them), else a
-// fresh temporary folder.
+// temporary folder of the test, removed after it.
+std::string gFolder;
+
 std::string pictureFolder() {
-    if (const char* kept = std::getenv("KZO_SNAPSHOT_DIR")) {
-        return kept;
-    }
-    static std::string folder = [] {
-        char name[] = "/tmp/kzo-toolkit-snapshots-XXXXXX";
-        return std::string(::mkdtemp(name) != nullptr ? name : "/tmp");
-    }();
-    return folder;
+    return gFolder;
 }
 
 // A 4 x 4 picture: red on top, blue below.
@@ -41,7 +37,29 @@ std::string writeTestPng() {
     return path;
 }
 
-class Snapshots : public ToolkitTest {};
+class Snapshots : public ToolkitTest {
+protected:
+    void SetUp() override {
+        ToolkitTest::SetUp();
+        if (const char* kept = std::getenv("KZO_SNAPSHOT_DIR")) {
+            gFolder = kept;
+            return;
+        }
+        char name[] = "/tmp/kzo-toolkit-snapshots-XXXXXX";
+        ASSERT_NE(::mkdtemp(name), nullptr);
+        gFolder = mTemporary = name;
+    }
+
+    void TearDown() override {
+        if (!mTemporary.empty()) {
+            std::filesystem::remove_all(mTemporary);
+        }
+        ToolkitTest::TearDown();
+    }
+
+private:
+    std::string mTemporary;
+};
 
 TEST_F(Snapshots, DisablingACheckBoxChangesPixelsOnlyInsideItsBounds) {
     WindowRef window = makeWindow("controls", "Controls");
