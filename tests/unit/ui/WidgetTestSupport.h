@@ -68,8 +68,9 @@ protected:
             platform::kToolkitOk)
             << message;
         platform::WindowRef window;
-        if (opened)
+        if (opened) {
             EXPECT_EQ(opened->makeWindow(name, window), platform::kToolkitOk);
+        }
         return window;
     }
 
