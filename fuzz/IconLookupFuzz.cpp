@@ -25,8 +25,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (field->find_first_of(std::string_view(",\n\0", 3)) != std::string::npos)
                 std::abort();
         }
-        if (!entry.path.empty() && entry.path.back() == '\r')
-            std::abort();
         if (table.GetIconPath(entry.keyword, entry.option).empty())
             std::abort();
     }

@@ -55,6 +55,8 @@ INSTANTIATE_TEST_SUITE_P(
         // An empty field is no field: the keyword is read as the label.
         LineCase{"LeadingCommaShiftsTheFields", ",KZDuplex,None,icons/duplex-none.png",
                  "{None||icons/duplex-none.png}"},
+        LineCase{"TrailingCommaIsOnlyASeparator", "Off,KZDuplex,None,icons/duplex-none.png,",
+                 "{KZDuplex|None|icons/duplex-none.png}"},
         LineCase{"TwoFields", "Off,KZDuplex", "skipped"},
         LineCase{"OptionWithoutPicture", "Off,KZDuplex,None", "skipped"},
         LineCase{"Empty", "", "skipped"},
