@@ -128,6 +128,25 @@ TEST_F(PopupRowTest, GreysExactlyTheConflictingItemsBeforeAndAfterAnotherRowChan
     EXPECT_EQ(stapleRow.Popup()->value(), 2);
 }
 
+TEST_F(PopupRowTest, OnTheSamplePrinterTheDuplexRowFollowsTheMediaRow) {
+    mModel = Model("");
+    PPDXPopupControl* duplex = Choice("*KZDuplex");
+    UI_PopupControl duplexRow(mRows, 2000, duplex, true, mModel.get(), false, 2000);
+    UI_PopupControl mediaRow(mRows, 2001, Choice("*MediaType"), true, mModel.get(), false, 2001);
+    ASSERT_EQ(platform::clickControl(*mRows, kStapleRow), platform::kToolkitOk);
+    EXPECT_TRUE(Greyed(duplexRow, *duplex).empty());
+
+    ASSERT_EQ(platform::pickPopupItem(*mRows, kFinisherRow, 4), platform::kToolkitOk);
+    ASSERT_EQ(Value("*MediaType"), "Transparency");
+    ASSERT_EQ(platform::clickControl(*mRows, kStapleRow), platform::kToolkitOk);
+    EXPECT_EQ(Greyed(duplexRow, *duplex),
+              (std::vector<std::string>{"DuplexNoTumble", "DuplexTumble"}));
+    EXPECT_EQ(Greyed(duplexRow, *duplex), Constrained(*duplex));
+    EXPECT_EQ(Tooltips(duplexRow)[1], "Not available with Media Type: Transparency. Choose Media "
+                                      "Type: Plain, Coated (120-200 g/m\u00B2) or Heavy Stock to "
+                                      "allow it.");
+}
+
 TEST_F(PopupRowTest, WithoutConstraintMarkingEveryItemStaysEnabled) {
     PPDXPopupControl* staple = Choice("*KZStaple");
     UI_PopupControl row(mRows, 2000, staple, false, mModel.get(), false, 0);
