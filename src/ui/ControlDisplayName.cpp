@@ -1,0 +1,17 @@
+#include "ui/ControlDisplayName.h"
+
+#include "PPDX/PPDObjects/PPDXElement.h"
+#include "platform/foundation/TextEncoding.h"
+
+#include <string_view>
+
+platform::StringRef CopyControlDisplayName(const PPDXElement& element) {
+    if (const platform::StringRef& name = element.Translation(); name && !name->empty())
+        return name;
+    std::string_view keyword = element.Keyword() != nullptr ? element.Keyword() : "";
+    if (!keyword.empty() && keyword.front() == '*')
+        keyword.remove_prefix(1);
+    platform::StringRef text =
+        platform::String::fromBytes(keyword, platform::TextEncoding::Iso8859_1);
+    return text ? text : platform::String::create();
+}
