@@ -21,6 +21,9 @@ UI_Panel::UI_Panel(platform::InterfaceFile* nib, platform::Control* parentPane, 
         return;
     }
     mPane->setId(platform::makeControlId(kPaneSignature, kPaneNumber));
+    // The real panel's start of the job-properties hand-off reads the printer's
+    // watermarks into the job data; the job's output relies on that.
+    jobData->GetWatermarksFromPreferences();
     mPane->setVisible(mModel != nullptr);
     mBuilt = true;
 }

@@ -4,7 +4,9 @@
 // replaces this file pair with the shortcut rows, the address strip and the
 // job-properties hand-off, keeping this interface. It builds one empty user pane
 // ({'UseR', 1000}) over the parent pane, embedded in it, and reports itself built,
-// so that the session, the host window and scripted runs work end to end.
+// so that the session, the host window and scripted runs work end to end. Like
+// the real panel's start of the job-properties hand-off it reads the printer's
+// watermarks into the job data (PDEData::GetWatermarksFromPreferences).
 //
 // Like the real panel's rows it keeps a plain pointer to the model its job data
 // links at construction (and at ResetUI), and reaches it in Show, Hide,
