@@ -96,10 +96,10 @@ TEST_F(DialogExtensionTest, ObjectsAliveTogetherShareOneNibUntilTheLastHolderGoe
     EXPECT_EQ(platform::InterfaceFile::openedCount(), opened + 1) << "shared, not opened again";
 
     // Each was made with count 1 and retained once: two releases take it to 0.
-    auto releaseToZero = [table](void* object) {
+    auto releaseToZero = [](void* object) {
         for (int i = 0; i < 2; ++i) {
             void* held = object;
-            table->release(&held);
+            tableOf(object)->release(&held);
         }
     };
     releaseToZero(first);
