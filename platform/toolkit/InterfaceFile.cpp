@@ -9,6 +9,7 @@
 #include "platform/toolkit/gtk/NameFields.h"
 #include "platform/toolkit/gtk/WindowState.h"
 
+#include <atomic>
 #include <gtk/gtk.h>
 
 #include <algorithm>
@@ -421,9 +422,29 @@ GtkBuilder* builderFor(const std::string& text, std::string& error) {
 
 } // namespace
 
+namespace {
+std::atomic<std::size_t> gOpenFiles{0};
+std::atomic<std::size_t> gOpenedFiles{0};
+} // namespace
+
 InterfaceFile::InterfaceFile(std::string path, std::string text,
                              std::vector<std::string> windowNames)
-    : mPath(std::move(path)), mText(std::move(text)), mWindowNames(std::move(windowNames)) {}
+    : mPath(std::move(path)), mText(std::move(text)), mWindowNames(std::move(windowNames)) {
+    ++gOpenFiles;
+    ++gOpenedFiles;
+}
+
+InterfaceFile::~InterfaceFile() {
+    --gOpenFiles;
+}
+
+std::size_t InterfaceFile::openCount() {
+    return gOpenFiles.load();
+}
+
+std::size_t InterfaceFile::openedCount() {
+    return gOpenedFiles.load();
+}
 
 int InterfaceFile::open(const Bundle& bundle, std::string_view name, InterfaceFileRef& out,
                         std::string* message) {

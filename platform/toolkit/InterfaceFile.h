@@ -15,6 +15,7 @@
 
 #include "platform/toolkit/Window.h"
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -48,7 +49,15 @@ public:
     const std::vector<std::string>& windowNames() const { return mWindowNames; }
     const std::string& path() const { return mPath; }
 
+    // References open now (not yet dropped), and opened since the program started:
+    // how a test sees that a reference is shared or closed.
+    static std::size_t openCount();
+    static std::size_t openedCount();
+
     InterfaceFile(std::string path, std::string text, std::vector<std::string> windowNames);
+    ~InterfaceFile();
+    InterfaceFile(const InterfaceFile&) = delete;
+    InterfaceFile& operator=(const InterfaceFile&) = delete;
 
 private:
     std::string mPath;

@@ -7,10 +7,17 @@
 
 #include <utility>
 
-int32_t CommitJob(PDEData& jobData, KZOJobTicket& jobTicket, const platform::StringRef& client) {
-    const int32_t output = jobData.OutPostscriptData(jobTicket);
-    if (output != 0)
-        return output;
+CommitResult CommitJob(PDEData& jobData, KZOJobTicket& jobTicket,
+                       const platform::StringRef& client) {
+    CommitResult result;
+    auto fail = [&result](CommitStep step, int32_t status) {
+        if (result.failedStep == CommitStep::kNone && status != 0)
+            result = {status, step};
+    };
+
+    fail(CommitStep::kPostScriptOutput, jobData.OutPostscriptData(jobTicket));
+    if (result.failedStep != CommitStep::kNone)
+        return result;
 
     // What the print settings hold before anything of this commit is saved.
     PrintSettingsTicket* printSettings = jobTicket.GetPrintSettingsTicket();
@@ -19,25 +26,20 @@ int32_t CommitJob(PDEData& jobData, KZOJobTicket& jobTicket, const platform::Str
     if (ticket != nullptr)
         before = ticket->items();
 
-    // The option values: the only persistent form of the user's choices. Their
-    // status is not the commit's; the settings' save below is.
+    // The option values: the only persistent form of the user's choices.
     if (jobData.GetModel() != nullptr)
-        jobTicket.SavePPDForAllKeys(jobData.GetModel(), client);
+        fail(CommitStep::kOptionValues, jobTicket.SavePPDForAllKeys(jobData.GetModel(), client));
 
-    int32_t status = -1;
-    if (printSettings != nullptr)
-        status = jobData.SaveNonPSSettings(*printSettings, client.get());
+    fail(CommitStep::kSettings,
+         printSettings != nullptr ? jobData.SaveNonPSSettings(*printSettings, client.get()) : -1);
 
     if (!jobTicket.Save(client)) {
         // The new choices must not stand beside the old data file, which the
         // printer side would print for them: the ticket goes back as it was.
         if (ticket != nullptr)
             ticket->replaceItems(std::move(before));
-        if (status == 0) {
-            status = jobTicket.GetLastStatus();
-            if (status == 0)
-                status = KZOJobTicket::kCannotMake;
-        }
+        const int32_t status = jobTicket.GetLastStatus();
+        fail(CommitStep::kDataFile, status != 0 ? status : KZOJobTicket::kCannotMake);
     }
-    return status;
+    return result;
 }

@@ -14,6 +14,10 @@ uint32_t GetCreatorID() {
     return kPDECreatorID;
 }
 
+platform::StringRef CreateNIBFileName() {
+    return platform::String::fromUtf8(kPDENIBFileName);
+}
+
 platform::StringRef CreateClientIdentifier(const platform::String* makeAndModel) {
     if (makeAndModel == nullptr)
         return nullptr;

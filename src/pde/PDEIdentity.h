@@ -21,6 +21,16 @@ inline constexpr std::string_view kPDEPostscriptDataFileKey =
 inline constexpr uint32_t kPDECreatorID =
     (uint32_t{'K'} << 24) | (uint32_t{'Z'} << 16) | (uint32_t{'O'} << 8) | uint32_t{'2'};
 
+// The interface file the panel is built from.
+inline constexpr std::string_view kPDENIBFileName = "PDEProject";
+
+// The key of the panel's title in the bundle's default strings table.
+inline constexpr std::string_view kPDEPanelTitleKey = "PDE Panel Title";
+
+// The size of the pane the host gives the panel.
+inline constexpr int32_t kPDEPaneWidth = 525;
+inline constexpr int32_t kPDEPaneHeight = 200;
+
 // The bundle identifier (a constant; the caller does not release it).
 std::string_view GetBundleID();
 
@@ -29,6 +39,9 @@ platform::StringRef CreatePostscriptDataFileKey();
 
 // The creator code.
 uint32_t GetCreatorID();
+
+// A new copy of the interface file's name.
+platform::StringRef CreateNIBFileName();
 
 // The identifier under which every ticket item of the extension is filed for a
 // printer model: the bundle identifier with each ".PInf" (found ignoring case)

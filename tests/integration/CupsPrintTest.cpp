@@ -13,6 +13,7 @@
 #include "storage/KZOCalvexPrinterPList.h"
 
 #include "MadeDataFiles.h"
+#include "PrintedJobChecks.h"
 #include "PrivateCupsd.h"
 #include "RenderedPages.h"
 #include "ToolRun.h"
@@ -36,75 +37,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-const std::string kQueue = "KZOCS900";
-const std::string kSamplePPD = std::string(KZO_SOURCE_DIR) + "/samples/ppd/KZOCS900.ppd";
-const std::string kSampleDocument =
-    std::string(KZO_SOURCE_DIR) + "/samples/documents/three-pages.ps";
-// What the job note and the password hold; neither may reach the printer as text.
-const std::string kNote = "Meet at noon";
-const std::string kPassword = "S3cretPw";
-// A pure red watermark in 96-point Helvetica at the page centre, first page only.
-const std::string kFirstPageWatermark = "0,0,255,0,0,0,1,0,0,0,0,96,Helvetica,DRAFT";
-
-std::string readText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::size_t occurrences(const std::string& text, const std::string& part) {
-    std::size_t count = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++count;
-    return count;
-}
-
-// Each keyword of the job's %%BeginFeature lines with the number of its blocks.
-std::map<std::string, int> featureBlocks(const std::string& job) {
-    static const std::regex kBegin("(^|\n)%%BeginFeature: *(\\S+)");
-    std::map<std::string, int> blocks;
-    for (std::sregex_iterator it(job.begin(), job.end(), kBegin), end; it != end; ++it)
-        ++blocks[(*it)[2]];
-    return blocks;
-}
-
-long pixels(const Image& page, bool (*wanted)(const uint8_t*)) {
-    long count = 0;
-    for (int y = 0; y < page.height; ++y)
-        for (int x = 0; x < page.width; ++x)
-            count += wanted(page.At(x, y)) ? 1 : 0;
-    return count;
-}
-bool red(const uint8_t* p) {
-    return p[0] > 200 && p[1] < 80 && p[2] < 80;
-}
-bool dark(const uint8_t* p) {
-    return p[0] < 80 && p[1] < 80 && p[2] < 80;
-}
-
-// HOME for the commit: the printer's address list with the watermark in its
-// blob 1, written through the address list itself, with HOME set while it runs.
-void storeWatermark(const std::string& home, const std::string& printer) {
-    const char* saved = std::getenv("HOME");
-    const std::string savedHome = saved ? saved : "";
-    ::setenv("HOME", home.c_str(), 1);
-    {
-        KZOCalvexPrinterPList addressList;
-        const auto name = platform::String::fromUtf8(printer);
-        ASSERT_TRUE(addressList.Add(name, platform::String::fromUtf8("10.0.0.7"), false));
-        std::vector<char> item(KZOCalvexPrinterPList::kBlobItemStride, '\0');
-        kFirstPageWatermark.copy(item.data(), item.size() - 1);
-        ASSERT_TRUE(
-            addressList.AddDataBlob(name, 1, KZOWatermarkList::kPreferencesBlob, item.data()));
-        ASSERT_TRUE(addressList.Save());
-    }
-    if (saved)
-        ::setenv("HOME", savedHome.c_str(), 1);
-    else
-        ::unsetenv("HOME");
-}
+using namespace printed_job;
 
 class CupsPrintTest : public ::testing::Test {
 protected:
@@ -197,44 +130,9 @@ TEST_F(CupsPrintTest, PlacedJobReachesThePrinterAsPlacedAndPrintsTheWatermarkOnP
     ASSERT_EQ(printed.size(), job.size());
     EXPECT_TRUE(printed == job) << "the printer gets exactly the placed job";
 
-    // Our blocks and comments are there, the protected note among the header
-    // comments, and neither the note nor the password is there as text.
-    const std::size_t endComments = printed.find("%%EndComments");
-    ASSERT_NE(endComments, std::string::npos);
-    const std::string header = printed.substr(0, endComments);
-    EXPECT_NE(header.find("%%Orientation: Portrait\n"), std::string::npos);
-    EXPECT_TRUE(std::regex_search(header, std::regex("\n%%KZOCustom1: [0-9A-F]{32}\n"))) << header;
-    EXPECT_EQ(printed.find(kNote), std::string::npos);
-    EXPECT_EQ(printed.find(kPassword), std::string::npos);
-    const std::size_t beginSetup = printed.find("%%BeginSetup");
-    ASSERT_NE(beginSetup, std::string::npos);
-    const std::string setup =
-        printed.substr(beginSetup, printed.find("%%EndSetup", beginSetup) - beginSetup);
-    for (const char* block :
-         {"%%BeginFeature: *KZDuplex DuplexTumble\n", "%%BeginFeature: *InputSlot Tray2\n",
-          "%%KZO Begin Watermark resource\n"})
-        EXPECT_EQ(occurrences(setup, block), 1u) << block;
-
-    // The page size's code once, the document's own duplex block gone, no block twice.
-    EXPECT_EQ(occurrences(printed, "/PageSize["), 1u);
-    EXPECT_EQ(printed.find("*KZDuplex None"), std::string::npos);
-    const std::map<std::string, int> blocks = featureBlocks(printed);
-    EXPECT_GT(blocks.size(), 10u);
-    for (const auto& [keyword, count] : blocks)
-        EXPECT_EQ(count, 1) << keyword;
-
-    // Printed: three pages, the watermark on the first only.
-    const std::vector<Image> pages = renderWithGhostscript(printed, {"-r36"});
-    ASSERT_EQ(pages.size(), 3u);
-    EXPECT_EQ(pages[0].width, 298) << "A4 at 36 dots per inch";
-    EXPECT_GT(pixels(pages[0], red), 500);
-    for (std::size_t i = 0; i < pages.size(); ++i) {
-        SCOPED_TRACE("page " + std::to_string(i + 1));
-        EXPECT_GT(pixels(pages[i], dark), 500) << "the document's own marks";
-        if (i > 0) {
-            EXPECT_EQ(pixels(pages[i], red), 0);
-        }
-    }
+    // Our blocks and comments are there once each, and neither the note nor the
+    // password as text; three pages print, the watermark on the first only.
+    expectPrintedSampleJob(printed);
 }
 
 } // namespace

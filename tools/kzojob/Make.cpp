@@ -51,6 +51,7 @@
 #include "platform/foundation/HostStatus.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/Url.h"
+#include "platform/printing/HostItems.h"
 #include "platform/printing/PrintSession.h"
 #include "platform/printing/Ticket.h"
 
@@ -75,17 +76,8 @@ namespace {
 constexpr int kExitCommitFailed = 1;
 constexpr int kExitUsage = 2;
 
-// The host's own items of the tickets.
+// The client under which the host's own items are filed.
 constexpr const char* kHostClient = "com.kzo.kzojob";
-constexpr const char* kMakeAndModelKey = "com.apple.print.PrinterInfo.PMMakeAndModelName";
-constexpr const char* kCompiledPPDKey = "com.apple.print.PrinterInfo.PMCompiledPPD";
-constexpr const char* kCopiesKey = "com.apple.print.PrintSettings.PMCopies";
-constexpr const char* kLayoutRowsKey = "com.apple.print.PrintSettings.PMLayoutRows";
-constexpr const char* kLayoutColumnsKey = "com.apple.print.PrintSettings.PMLayoutColumns";
-constexpr const char* kJobNameKey = "com.apple.print.JobInfo.PMJobName";
-constexpr const char* kOrientationKey = "com.apple.print.PageFormat.PMOrientation";
-constexpr const char* kPaperInfoKey = "com.apple.print.PaperInfoTicket";
-constexpr const char* kPaperNameKey = "com.apple.print.PaperInfo.ppd.PMPaperName";
 
 struct MakeOptions {
     std::string ppd;
@@ -258,30 +250,15 @@ std::optional<std::string> absolutePath(const std::string& path) {
 // Puts the host's items of the options into the session's tickets.
 void fillHostItems(const MakeOptions& options, const std::string& makeAndModel,
                    platform::PrintSession& session, const platform::TicketRef& printSettings) {
-    auto printerInfo = platform::Ticket::create(std::string(platform::kPrinterInfoTicketKind));
-    printerInfo->setString(kHostClient, kMakeAndModelKey, text(makeAndModel));
-    printerInfo->setString(kHostClient, kCompiledPPDKey, text(options.ppd));
-    session.setTicket(platform::kSessionPrinterInfoTicket, printerInfo);
-
-    if (options.copies)
-        printSettings->setInt32(kHostClient, kCopiesKey, *options.copies);
-    if (options.layout) {
-        printSettings->setInt32(kHostClient, kLayoutRowsKey, options.layout->first);
-        printSettings->setInt32(kHostClient, kLayoutColumnsKey, options.layout->second);
-    }
-    if (options.jobName)
-        printSettings->setString(kHostClient, kJobNameKey, text(*options.jobName));
-    session.setTicket(platform::kSessionPrintSettingsTicket, printSettings);
-
-    auto pageFormat = platform::Ticket::create(std::string(platform::kPageFormatTicketKind));
-    if (options.orientation)
-        pageFormat->setInt32(kHostClient, kOrientationKey, *options.orientation);
-    if (options.paper) {
-        auto paperInfo = platform::Ticket::create(std::string(platform::kPaperInfoTicketKind));
-        paperInfo->setString(kHostClient, kPaperNameKey, text(*options.paper));
-        pageFormat->setTicket(kHostClient, kPaperInfoKey, paperInfo);
-    }
-    session.setTicket(platform::kSessionPageFormatTicket, pageFormat);
+    platform::HostPrintSetup setup;
+    setup.makeAndModel = makeAndModel;
+    setup.compiledPPD = options.ppd;
+    setup.copies = options.copies;
+    setup.layout = options.layout;
+    setup.jobName = options.jobName;
+    setup.orientation = options.orientation;
+    setup.paperName = options.paper;
+    platform::fillHostItems(session, kHostClient, setup, printSettings);
 }
 
 } // namespace
@@ -386,7 +363,7 @@ int makeJob(int argc, char** argv) {
             std::cerr << "kzojob: " << error << "\n";
             return kExitUsage;
         }
-        status = CommitJob(jobData, jobTicket, client);
+        status = CommitJob(jobData, jobTicket, client).status;
     }
 
     // The ticket file keeps what a committed job leaves in the print settings; a

@@ -82,7 +82,7 @@ protected:
         std::vector<PostScriptDataBlock> blocks;
         PrintSettingsTicket printSettings(mSession.get());
         KZOJobTicket jobTicket(&printSettings, CreatePostscriptDataFileKey());
-        EXPECT_EQ(CommitJob(data, jobTicket, mClient), 0);
+        EXPECT_EQ(CommitJob(data, jobTicket, mClient).status, 0);
         if (!jobTicket.GetDataFilePath().empty())
             mMade.push_back(jobTicket.GetDataFilePath());
 

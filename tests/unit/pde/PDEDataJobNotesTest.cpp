@@ -117,7 +117,7 @@ TEST_F(JobNotesInJobDataTest, MissingKeyMaterialFailsTheCommit) {
     KZOJobTicket jobTicket(&printSettings, CreatePostscriptDataFileKey());
     ::testing::internal::CaptureStderr();
     ::testing::internal::CaptureStdout();
-    const int32_t status = CommitJob(data, jobTicket, mClient);
+    const int32_t status = CommitJob(data, jobTicket, mClient).status;
     // Should the commit write a data file after all, the test still removes it.
     if (!jobTicket.GetDataFilePath().empty())
         mMade.push_back(jobTicket.GetDataFilePath());

@@ -344,14 +344,15 @@ TEST_F(SessionJobDataTest, FailedDataFileLeavesTheTicketAsItWas) {
     Set(*model, "*KZDuplex", "DuplexTumble");
     PrintSettingsTicket printSettings(mSession.get());
     KZOJobTicket jobTicket(&printSettings, CreatePostscriptDataFileKey());
-    int32_t status = 0;
+    CommitResult result;
     {
         const FullDisk full;
-        status = CommitJob(data, jobTicket, mClient);
+        result = CommitJob(data, jobTicket, mClient);
     }
     if (!jobTicket.GetDataFilePath().empty())
         mMade.push_back(jobTicket.GetDataFilePath());
-    EXPECT_EQ(status, platform::kDiskFull);
+    EXPECT_EQ(result.status, platform::kDiskFull);
+    EXPECT_EQ(result.failedStep, CommitStep::kDataFile);
     EXPECT_TRUE(mSettings->toPropertyList()->equals(*before));
 }
 
@@ -361,9 +362,30 @@ TEST_F(SessionJobDataTest, InvalidJobTicketAddsNothingAndWritesNoFile) {
     KZOJobTicket jobTicket(nullptr, CreatePostscriptDataFileKey());
     ASSERT_FALSE(jobTicket.IsValid());
 
-    EXPECT_EQ(CommitJob(data, jobTicket, mClient), platform::kBadParameter);
+    const CommitResult result = CommitJob(data, jobTicket, mClient);
+    EXPECT_EQ(result.status, platform::kBadParameter);
+    EXPECT_EQ(result.failedStep, CommitStep::kPostScriptOutput);
     EXPECT_EQ(jobTicket.GetCount(), 0);
     EXPECT_TRUE(jobTicket.GetDataFilePath().empty());
+}
+
+// A values item another client locked keeps the user's new choices out of the
+// ticket: the commit says so, though the job's data file is written.
+TEST_F(SessionJobDataTest, LockedValuesItemFailsTheCommitAtTheValues) {
+    auto model = Parse("job-data-plain-options.ppd");
+    PDEData data(mSession.get(), model.get(), nullptr);
+    ASSERT_EQ(mSettings->setString(mClient->utf8(), mClient->utf8(),
+                                   platform::String::fromUtf8("held"), true),
+              0);
+    PrintSettingsTicket printSettings(mSession.get());
+    KZOJobTicket jobTicket(&printSettings, CreatePostscriptDataFileKey());
+
+    const CommitResult result = CommitJob(data, jobTicket, mClient);
+    if (!jobTicket.GetDataFilePath().empty())
+        mMade.push_back(jobTicket.GetDataFilePath());
+    EXPECT_EQ(result.status, platform::kPrintItemLocked);
+    EXPECT_EQ(result.failedStep, CommitStep::kOptionValues);
+    EXPECT_FALSE(jobTicket.GetDataFilePath().empty());
 }
 
 } // namespace

@@ -1,0 +1,213 @@
+// The whole dialog: pdehost loads the plug-in's module, shows its window under
+// Xvfb and runs a script on it; the print-settings ticket it keeps, the data file
+// the commit writes and a second dialog on the same ticket.
+
+#include "MadeDataFiles.h"
+#include "PrintedJobChecks.h"
+#include "TemporaryFolder.h"
+#include "ToolRun.h"
+
+#include "pde/PDEIdentity.h"
+
+#include "platform/foundation/Dictionary.h"
+#include "platform/printing/Ticket.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <sys/stat.h>
+
+namespace {
+
+using printed_job::kSamplePPD;
+
+const std::string kSampleClient =
+    "com.kzo.print.pde.56BDAD99-8B07-48C9-861A-38201EAB84A8.KZO_ColorServer_900.PInf";
+
+std::string pdehost() {
+    return ShellQuoted(std::string(KZO_BINARY_DIR) + "/host/pdehost");
+}
+
+class PdehostTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        for (const std::string& path : mMade)
+            std::remove(path.c_str());
+    }
+
+    // Runs pdehost with HOME in the test's folder and the arguments; the JSON it
+    // printed (null when it printed none).
+    nlohmann::json run(const std::string& arguments, ToolRun* out = nullptr) {
+        const ToolRun ran =
+            RunCapturing("env -u KZOPDE_SETTINGS HOME=" + ShellQuoted(mHome.Path()) +
+                         " XDG_CONFIG_HOME=" + ShellQuoted(mHome.File("config")) + " " + pdehost() +
+                         " " + arguments);
+        RememberDataFilesIn(ran.out, mMade);
+        if (out != nullptr)
+            *out = ran;
+        EXPECT_EQ(ran.err.find("ERROR: AddressSanitizer"), std::string::npos) << ran.err;
+        return nlohmann::json::parse(ran.out, nullptr, false);
+    }
+
+    std::string script(const std::string& name, const std::string& text) {
+        return mHome.Write(name, text);
+    }
+
+    static std::vector<std::string> operationNames(const nlohmann::json& report) {
+        std::vector<std::string> names;
+        for (const auto& op : report["operations"]) {
+            EXPECT_EQ(op["status"], 0) << op["operation"];
+            names.push_back(op["operation"]);
+        }
+        return names;
+    }
+
+    TemporaryFolder mHome{"kzo-pdehost"};
+    std::vector<std::string> mMade;
+};
+
+// Print commits the choices: the ticket file keeps the values under the client
+// identifier, the data file is the user's alone and holds the feature block, and
+// the next dialog on that ticket has the value back in its model.
+TEST_F(PdehostTest, PrintSavesTheChoicesWhichTheNextDialogRestores) {
+    const std::string ticket = mHome.File("ticket.plist");
+    const std::string first = script("first.txt", "# the duplex and a note, then print\n"
+                                                  "set *KZDuplex=DuplexTumble\n"
+                                                  "set *Notes1=Call me\n"
+                                                  "print\n");
+    ToolRun ran;
+    const nlohmann::json report = run("--ppd " + ShellQuoted(kSamplePPD) + " --settings " +
+                                          ShellQuoted(ticket) + " --script " + ShellQuoted(first),
+                                      &ran);
+    ASSERT_TRUE(report.is_object()) << ran.out << ran.err;
+    EXPECT_EQ(ran.status, 0) << ran.out << ran.err;
+    EXPECT_EQ(report["status"], 0);
+    EXPECT_EQ(report["ended"], "print");
+    EXPECT_EQ(operationNames(report),
+              (std::vector<std::string>{"retain", "apiVersion", "prologue", "initialize", "open",
+                                        "close", "sync", "summaryText", "terminate", "release"}));
+    EXPECT_EQ(report["prologue"]["width"], 525);
+    EXPECT_EQ(report["prologue"]["creator"], "KZO2");
+    EXPECT_EQ(ran.out.find("Call me"), std::string::npos) << "set values are not echoed";
+
+    platform::TicketRef saved;
+    ASSERT_EQ(platform::Ticket::readFromFile(ticket, saved), 0);
+    platform::DictionaryRef values;
+    ASSERT_EQ(saved->getDictionary(kSampleClient, values), 0);
+    EXPECT_EQ(values->get<platform::String>("*KZDuplex")->utf8(), "DuplexTumble");
+    struct stat info {};
+    ASSERT_EQ(::stat(ticket.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+
+    ASSERT_TRUE(report["psDataFile"].is_string());
+    const std::string dataFile = report["psDataFile"];
+    ASSERT_EQ(::stat(dataFile.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    const ToolRun shown = RunCommand(ShellQuoted(std::string(KZO_BINARY_DIR) + "/tools/kzojob") +
+                                     " show " + ShellQuoted(dataFile));
+    ASSERT_EQ(shown.status, 0);
+    EXPECT_NE(shown.out.find("%%BeginFeature: *KZDuplex DuplexTumble"), std::string::npos);
+
+    const std::string second = script("second.txt", "get *KZDuplex\ncancel\n");
+    const nlohmann::json again = run("--ppd " + ShellQuoted(kSamplePPD) + " --settings " +
+                                     ShellQuoted(ticket) + " --script " + ShellQuoted(second));
+    ASSERT_TRUE(again.is_object());
+    EXPECT_EQ(again["values"]["*KZDuplex"], "DuplexTumble");
+    EXPECT_EQ(again["ended"], "cancel");
+    EXPECT_TRUE(again["psDataFile"].is_null()) << "Cancel writes nothing";
+    EXPECT_NE(std::find(again["operations"].begin(), again["operations"].end(),
+                        nlohmann::json{{"operation", "sync (reinitialize)"}, {"status", 0}}),
+              again["operations"].end());
+}
+
+// Without --settings the ticket is kept per printer below the configuration folder.
+TEST_F(PdehostTest, TicketIsKeptPerPrinterBelowTheConfigurationFolder) {
+    const nlohmann::json report =
+        run("--ppd " + ShellQuoted(kSamplePPD) + " --printer Office --script " +
+            ShellQuoted(script("print.txt", "print\n")));
+    ASSERT_TRUE(report.is_object());
+    const std::string expected = mHome.File("config") + "/kzopde/printers/Office.plist";
+    EXPECT_EQ(report["settings"], expected);
+    struct stat info {};
+    ASSERT_EQ(::stat(expected.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
+// The script's host controls go through the window; --output gets the placed job,
+// and a value read from a file never shows in the output.
+TEST_F(PdehostTest, PrintToAFileWritesThePlacedJob) {
+    const std::string password = mHome.Write("password.txt", printed_job::kPassword + "\n");
+    const std::string job = mHome.File("job.ps");
+    const nlohmann::json report =
+        run("--ppd " + ShellQuoted(kSamplePPD) + " --settings " +
+            ShellQuoted(mHome.File("t.plist")) + " --output " + ShellQuoted(job) + " --document " +
+            ShellQuoted(printed_job::kSampleDocument) + " --script " +
+            ShellQuoted(script("s.txt", "pick ornt:1 Landscape\nset *KZUserAuthName=ann\n"
+                                        "set-from *KZUserAuthPwd=" +
+                                            password + "\nprint\n")));
+    ASSERT_TRUE(report.is_object());
+    EXPECT_EQ(report["status"], 0) << report.dump(2);
+    EXPECT_EQ(report["job"]["output"], job);
+    const std::string placed = printed_job::readText(job);
+    EXPECT_NE(placed.find("%%Orientation: Landscape\n"), std::string::npos) << "as chosen";
+    EXPECT_EQ(printed_job::occurrences(placed, "/PageSize["), 1u);
+    EXPECT_EQ(placed.find(printed_job::kPassword), std::string::npos);
+    EXPECT_EQ(report.dump().find(printed_job::kPassword), std::string::npos);
+}
+
+TEST_F(PdehostTest, SnapshotDrawsTheDialogWithThePane) {
+    const std::string picture = mHome.File("dialog.png");
+    const nlohmann::json report =
+        run("--ppd " + ShellQuoted(kSamplePPD) + " --snapshot " + ShellQuoted(picture));
+    ASSERT_TRUE(report.is_object());
+    EXPECT_EQ(report["snapshot"], picture);
+    EXPECT_EQ(report["ended"], "cancel");
+    const std::string bytes = printed_job::readText(picture);
+    ASSERT_GT(bytes.size(), 24u);
+    EXPECT_EQ(bytes.substr(1, 3), "PNG");
+}
+
+struct Refusal {
+    const char* name;
+    std::string arguments;
+    const char* says;
+};
+
+// Bad input is refused before any window opens, with exit 2 and a line that says
+// what is wrong.
+TEST_F(PdehostTest, BadInputExitsTwoWithAReason) {
+    const std::string bad = script("bad.txt", "set *KZDuplex=Simplex\nfrobnicate now\n");
+    const std::string unclosed = script("unclosed.txt", "when One Line\nclick ok:0\n");
+    const std::vector<Refusal> cases = {
+        {"no printer", "", "--ppd FILE or --queue NAME"},
+        {"an unknown action", "--ppd " + ShellQuoted(kSamplePPD) + " --script " + ShellQuoted(bad),
+         "line 2: 'frobnicate' is not an action"},
+        {"a when without end",
+         "--ppd " + ShellQuoted(kSamplePPD) + " --script " + ShellQuoted(unclosed),
+         "line 1: when without end"},
+        {"a PPD that is not there", "--ppd " + ShellQuoted(mHome.File("none.ppd")),
+         "cannot read the PPD"},
+        {"no plug-in",
+         "--ppd " + ShellQuoted(kSamplePPD) + " --plugins " + ShellQuoted(mHome.Path()),
+         "cannot load the plug-in"},
+    };
+    for (const Refusal& refusal : cases) {
+        SCOPED_TRACE(refusal.name);
+        ToolRun ran;
+        run(refusal.arguments, &ran);
+        EXPECT_EQ(ran.status, 2);
+        EXPECT_NE(ran.err.find(refusal.says), std::string::npos) << ran.err;
+        EXPECT_TRUE(ran.out.empty());
+    }
+}
+
+TEST_F(PdehostTest, WithoutADisplayItSaysSoAndExitsTwo) {
+    const ToolRun ran =
+        RunCapturing("env -u DISPLAY -u WAYLAND_DISPLAY HOME=" + ShellQuoted(mHome.Path()) + " " +
+                     pdehost() + " --ppd " + ShellQuoted(kSamplePPD));
+    EXPECT_EQ(ran.status, 2);
+    EXPECT_NE(ran.err.find("xvfb-run"), std::string::npos) << ran.err;
+    EXPECT_TRUE(ran.out.empty());
+}
+
+} // namespace
