@@ -15,6 +15,7 @@
 #include <atk/atk.h>
 #include <gtk/gtk.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -350,6 +351,57 @@ TEST_F(Accessibility, ChoosingThroughTheSelectionReachesTheDispatcherOnTheNextTu
     runUntilIdle();
     EXPECT_EQ(popup->value(), 2);
     EXPECT_EQ(seen.size(), 2u);
+}
+
+TEST_F(Accessibility, AListsRowsAreReadThroughItsTable) {
+    WindowRef window = makeWindow("controls", "Controls");
+    ControlRef list = control(window, "lstv", 11);
+    list->listView()->setCallbacks(
+        {[](Control&, ItemId item, PropertyId property, ItemData& data, bool) {
+             if (property == fourCharCode("name")) {
+                 data.setText("Row " + std::to_string(item));
+             } else {
+                 data.setBooleanValue(item == 2);
+             }
+             return kToolkitOk;
+         },
+         nullptr, nullptr});
+    list->listView()->addItems(0, {1, 2});
+    window->show();
+    runUntilIdle();
+    AtkObject* table = accessibleOf(list);
+    ASSERT_TRUE(ATK_IS_TABLE(table));
+    EXPECT_EQ(atk_table_get_n_rows(ATK_TABLE(table)), 2);
+    std::vector<std::string> cells;
+    for (int row = 0; row < 2; ++row) {
+        AtkObject* cell = atk_table_ref_at(ATK_TABLE(table), row, 0);
+        cells.push_back(nameOf(cell));
+        g_object_unref(cell);
+    }
+    std::sort(cells.begin(), cells.end());
+    EXPECT_EQ(cells, (std::vector<std::string>{"Row 1", "Row 2"}));
+    EXPECT_STREQ(atk_object_get_name(atk_table_get_column_header(ATK_TABLE(table), 0)), "Name");
+}
+
+TEST_F(Accessibility, AScrollBarsValueSetByAnAssistiveTechnologyIsAThumbDrag) {
+    mRows->show();
+    runUntilIdle();
+    ControlRef bar = rows("sbar", 4);
+    std::vector<int> parts;
+    bar->installEventHandler(
+        [&](EventHandlerCall&, Event& event, void*) {
+            parts.push_back(event.controlPart());
+            return kEventNotHandled;
+        },
+        {{kEventClassControl, kEventControlHit}});
+    AtkObject* object = accessibleOf(bar);
+    ASSERT_TRUE(ATK_IS_VALUE(object));
+    atk_value_set_value(ATK_VALUE(object), 7);
+    runUntilIdle();
+    EXPECT_EQ(bar->value(), 7);
+    EXPECT_EQ(parts, std::vector<int>{kControlPartThumb});
+    atk_value_set_value(ATK_VALUE(object), 40); // clamped as a drag is
+    EXPECT_EQ(bar->value(), 10);
 }
 
 TEST_F(Accessibility, PanesContainWhatTheyEmbedAndDecorativePanesAreLeftOut) {

@@ -196,9 +196,16 @@ TEST_F(Keyboard, APopupOpensWithSpaceAndArrowsAndReturnPickAnEnabledItem) {
 
     EXPECT_EQ(pressKey(*mRows, Key::Return), kToolkitOk); // Return opens it too
     ASSERT_TRUE(popup->menu()->isOpen());
+    EXPECT_EQ(pressKey(*mRows, Key::Up), kToolkitOk);
+    EXPECT_EQ(pressKey(*mRows, Key::Space), kToolkitOk); // and Space chooses
+    EXPECT_EQ(popup->value(), 2);
+
+    EXPECT_EQ(pressKey(*mRows, Key::Space), kToolkitOk);
+    ASSERT_TRUE(popup->menu()->isOpen());
     EXPECT_EQ(pressKey(*mRows, Key::Escape), kToolkitOk); // closes it without a choice
     EXPECT_FALSE(popup->menu()->isOpen());
-    EXPECT_EQ(popup->value(), 4);
+    EXPECT_EQ(popup->value(), 2);
+    EXPECT_EQ(recorder.seen, (std::vector<std::string>{"hit popb:1", "hit popb:1"}));
     EXPECT_EQ(focusOf(*mRows), "popb:1");
 }
 
@@ -219,7 +226,7 @@ TEST_F(Keyboard, EscapeSendsTheCancelButtonsCommandAndEndsTheDialogsLoop) {
     EXPECT_EQ(ended, "not!");
 }
 
-TEST_F(Keyboard, AListTakesTheArrowsAndSpaceWorksItsRow) {
+TEST_F(Keyboard, AListTakesTheArrowsAndSpaceTogglesTheCheckBoxCellOfItsRow) {
     WindowRef window = makeWindow("controls", "Controls");
     ControlRef list = control(window, "lstv", 11);
     std::vector<std::string> notes;
@@ -247,8 +254,12 @@ TEST_F(Keyboard, AListTakesTheArrowsAndSpaceWorksItsRow) {
     std::vector<ItemId> selected = list->listView()->selectedItems();
     ASSERT_EQ(selected.size(), 1u);
     EXPECT_FALSE(notes.empty());
-    EXPECT_EQ(pressKey(*window, Key::Space), kToolkitOk);
+    EXPECT_EQ(pressKey(*window, Key::Space), kToolkitOk); // on the name: the row stays selected
     EXPECT_EQ(list->listView()->selectedItems(), selected);
+    EXPECT_TRUE(toggled.empty());
+    EXPECT_EQ(pressKey(*window, Key::Right), kToolkitOk); // to the check box cell
+    EXPECT_EQ(pressKey(*window, Key::Space), kToolkitOk);
+    EXPECT_EQ(toggled, selected); // the set request for the row's check box
     EXPECT_EQ(focusOf(*window), "lstv:11");
 }
 
