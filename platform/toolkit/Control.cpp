@@ -6,11 +6,13 @@
 #include "platform/toolkit/Toolkit.h"
 #include "platform/toolkit/ToolkitStatus.h"
 #include "platform/toolkit/Window.h"
+#include "platform/toolkit/gtk/ControlAccessibility.h"
 #include "platform/toolkit/gtk/ControlBehaviour.h"
 #include "platform/toolkit/gtk/ControlState.h"
 #include "platform/toolkit/gtk/ListViewState.h"
 #include "platform/toolkit/gtk/MenuState.h"
 #include "platform/toolkit/gtk/ToolkitState.h"
+#include "platform/toolkit/gtk/ToolkitWidgets.h"
 #include "platform/toolkit/gtk/WindowState.h"
 
 #include <algorithm>
@@ -42,11 +44,11 @@ GtkWidget* makeWidget(ControlKind kind, const Rect& bounds, GtkWidget** inner) {
     *inner = nullptr;
     switch (kind) {
     case ControlKind::PushButton:
-        return gtk_button_new_with_label("");
+        return GTK_WIDGET(g_object_new(pushButtonWidgetType(), "label", "", nullptr));
     case ControlKind::CheckBox:
-        return gtk_check_button_new_with_label("");
+        return GTK_WIDGET(g_object_new(checkBoxWidgetType(), "label", "", nullptr));
     case ControlKind::PopupButton:
-        return gtk_button_new();
+        return GTK_WIDGET(g_object_new(popupButtonWidgetType(), nullptr));
     case ControlKind::StaticText: {
         GtkWidget* label = gtk_label_new("");
         gtk_label_set_xalign(GTK_LABEL(label), 0);
@@ -65,9 +67,9 @@ GtkWidget* makeWidget(ControlKind kind, const Rect& bounds, GtkWidget** inner) {
         return gtk_separator_new(bounds.width() >= bounds.height() ? GTK_ORIENTATION_HORIZONTAL
                                                                    : GTK_ORIENTATION_VERTICAL);
     case ControlKind::GroupBox:
-        return gtk_frame_new(nullptr);
+        return GTK_WIDGET(g_object_new(groupBoxWidgetType(), nullptr));
     case ControlKind::UserPane:
-        return gtk_fixed_new();
+        return GTK_WIDGET(g_object_new(paneWidgetType(), nullptr));
     case ControlKind::ListView: {
         GtkWidget* scrolled = gtk_scrolled_window_new(nullptr, nullptr);
         gtk_scrolled_window_set_shadow_type(GTK_SCROLLED_WINDOW(scrolled), GTK_SHADOW_IN);
@@ -76,7 +78,7 @@ GtkWidget* makeWidget(ControlKind kind, const Rect& bounds, GtkWidget** inner) {
         return scrolled;
     }
     }
-    return gtk_fixed_new();
+    return GTK_WIDGET(g_object_new(paneWidgetType(), nullptr));
 }
 
 } // namespace
@@ -115,6 +117,7 @@ int Control::create(Window& window, ControlKind kind, const Rect& bounds, Contro
     state.embedder = root;
     root->internals().embedded.push_back(control);
     placeSubtree(*control);
+    announceChildAdded(*control);
     out = std::move(control);
     return kToolkitOk;
 }
@@ -177,8 +180,10 @@ void Control::dispose() {
     }
     ControlRef self = std::static_pointer_cast<Control>(shared_from_this());
     if (ControlRef up = state.embedder.lock()) {
+        int index = accessibleIndex(*this);
         auto& siblings = up->internals().embedded;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), self), siblings.end());
+        announceChildRemoved(*up, *this, index);
     }
     state.embedder.reset();
     disposeControlTree(*this);
@@ -524,13 +529,16 @@ int Control::embedInto(Control& into) {
     }
     ControlRef self = std::static_pointer_cast<Control>(shared_from_this());
     if (ControlRef up = state.embedder.lock()) {
+        int index = accessibleIndex(*this);
         auto& siblings = up->internals().embedded;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), self), siblings.end());
+        announceChildRemoved(*up, *this, index);
     }
     state.embedder = std::static_pointer_cast<Control>(into.shared_from_this());
     into.internals().embedded.push_back(self);
     setWindowOfSubtree(*this, window);
     placeSubtree(*this);
+    announceChildAdded(*this);
     return kToolkitOk;
 }
 

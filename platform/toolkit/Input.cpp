@@ -9,6 +9,7 @@
 #include "platform/toolkit/gtk/ListViewState.h"
 #include "platform/toolkit/gtk/MenuState.h"
 #include "platform/toolkit/gtk/ToolkitState.h"
+#include "platform/toolkit/gtk/WindowFocus.h"
 #include "platform/toolkit/gtk/WindowState.h"
 
 #include <algorithm>
@@ -94,37 +95,6 @@ void sendKey(GtkWidget* gtkWindow, guint keyval, GdkModifierType modifiers, GdkE
     gdk_event_set_device(event, gdk_seat_get_keyboard(gdk_display_get_default_seat(display)));
     gtk_main_do_event(event);
     gdk_event_free(event);
-}
-
-void sendFocus(GtkWidget* gtkWindow, bool in) {
-    GdkWindow* gdkWindow = gtk_widget_get_window(gtkWindow);
-    GdkEvent* event = gdk_event_new(GDK_FOCUS_CHANGE);
-    event->focus_change.window = GDK_WINDOW(g_object_ref(gdkWindow));
-    event->focus_change.send_event = TRUE;
-    event->focus_change.in = in;
-    GdkDisplay* display = gdk_window_get_display(gdkWindow);
-    gdk_event_set_device(event, gdk_seat_get_keyboard(gdk_display_get_default_seat(display)));
-    gtk_main_do_event(event);
-    gdk_event_free(event);
-}
-
-// Keys go to the active window, as when the user types into it. Without a window
-// manager (Xvfb) no window becomes active by itself, and GTK moves the focus with
-// Tab only in an active window, so the window is given the keyboard focus first.
-void activateForKeys(Window& window) {
-    GtkWidget* target = window.internals().gtkWindow;
-    if (gtk_window_has_toplevel_focus(GTK_WINDOW(target))) {
-        return;
-    }
-    for (const auto& other : toolkitGlobals().windows) {
-        GtkWidget* gtkWindow = other->internals().gtkWindow;
-        if (gtkWindow != nullptr && gtkWindow != target &&
-            gtk_widget_get_window(gtkWindow) != nullptr &&
-            gtk_window_has_toplevel_focus(GTK_WINDOW(gtkWindow))) {
-            sendFocus(gtkWindow, false);
-        }
-    }
-    sendFocus(target, true);
 }
 
 struct ScheduledAction {
@@ -322,7 +292,7 @@ int pressKey(Window& window, Key key) {
     }
     WindowRef keep = std::static_pointer_cast<Window>(window.shared_from_this());
     g_object_ref(gtkWindow);
-    activateForKeys(window);
+    giveKeyboardTo(window); // GTK moves the focus with Tab only in an active window
     sendKey(gtkWindow, keyval, modifiers, GDK_KEY_PRESS);
     if (gtk_widget_get_window(gtkWindow) != nullptr) {
         sendKey(gtkWindow, keyval, modifiers, GDK_KEY_RELEASE);

@@ -4,9 +4,11 @@
 #include "platform/toolkit/Control.h"
 #include "platform/toolkit/Toolkit.h"
 #include "platform/toolkit/ToolkitStatus.h"
+#include "platform/toolkit/gtk/ControlAccessibility.h"
 #include "platform/toolkit/gtk/ControlState.h"
 #include "platform/toolkit/gtk/MenuState.h"
 #include "platform/toolkit/gtk/NameFields.h"
+#include "platform/toolkit/gtk/ToolkitWidgets.h"
 #include "platform/toolkit/gtk/WindowState.h"
 
 #include <atomic>
@@ -136,7 +138,7 @@ bool kindOf(GtkWidget* widget, ControlKind& kind, GtkWidget** inner, std::string
     } else if (GTK_IS_FIXED(widget) || GTK_IS_DRAWING_AREA(widget)) {
         kind = ControlKind::UserPane;
     } else {
-        error = std::string("the widget class ") + G_OBJECT_TYPE_NAME(widget) + " is not a control";
+        error = std::string("the widget class ") + fileClassName(widget) + " is not a control";
         return false;
     }
     return true;
@@ -167,11 +169,28 @@ struct WidgetFacts {
     std::int32_t maximum = 0;
     bool enabled = true;
     StringRef tooltip;
+    StringRef accessibleName; // from the file's "accessible" internal child
+    StringRef accessibleDescription;
 };
 
-WidgetFacts readFacts(GtkWidget* widget, ControlKind kind) {
+// A name or description the file gave the widget's accessible object.
+StringRef accessibleText(GtkWidget* widget, bool name) {
+    AtkObject* object = gtk_widget_get_accessible(widget);
+    const char* text = name ? object->name : object->description;
+    return text != nullptr && *text != '\0' ? utf8String(text) : nullptr;
+}
+
+WidgetFacts readFacts(GtkWidget* widget, GtkWidget* inner, ControlKind kind) {
     WidgetFacts facts;
     facts.enabled = gtk_widget_get_sensitive(widget);
+    for (GtkWidget* each : {inner, widget}) {
+        if (each != nullptr && !facts.accessibleName) {
+            facts.accessibleName = accessibleText(each, true);
+        }
+        if (each != nullptr && !facts.accessibleDescription) {
+            facts.accessibleDescription = accessibleText(each, false);
+        }
+    }
     gchar* tooltip = gtk_widget_get_tooltip_text(widget);
     if (tooltip != nullptr && *tooltip != '\0') {
         facts.tooltip = utf8String(tooltip);
@@ -241,11 +260,14 @@ private:
         return false;
     }
 
+    bool relateLabels();
+
     GtkBuilder* mBuilder;
     std::string mPath;
     std::string mError;
     WindowRef mWindow;
     GtkWidget* mRootFixed = nullptr;
+    std::vector<std::pair<ControlRef, ControlId>> mLabels; // label-for= fields
 };
 
 bool WindowBuilder::walk(GtkWidget* container, const ControlRef& parent, int originX, int originY) {
@@ -269,22 +291,31 @@ bool WindowBuilder::walk(GtkWidget* container, const ControlRef& parent, int ori
             name = widgetName(inner); // a list's id may sit on its tree view
         }
         if (!parseNameFields(name, false, fields, &error)) {
-            ok = fail(error + " (widget " + G_OBJECT_TYPE_NAME(widget) + ")");
+            ok = fail(error + " (widget " + fileClassName(widget) + ")");
             break;
         }
         int width = 0;
         int height = 0;
         requestedSize(widget, width, height);
-        WidgetFacts facts = readFacts(widget, kind);
+        if (fields.labelFor && kind != ControlKind::StaticText) {
+            ok = fail(std::string("label-for is a field of a static text (widget ") +
+                      fileClassName(widget) + ")");
+            break;
+        }
+        WidgetFacts facts = readFacts(widget, inner, kind);
         GList* menus =
             kind == ControlKind::PopupButton ? gtk_menu_get_for_attach_widget(widget) : nullptr;
         GtkWidget* gtkMenu = menus != nullptr ? GTK_WIDGET(menus->data) : nullptr;
 
         // The widget moves into the root GtkFixed, placed in window coordinates.
+        // A pop-up button is a widget of its own class (ToolkitWidgets.h).
         g_object_ref(widget);
         gtk_container_remove(GTK_CONTAINER(container), widget);
-        ControlRef control = adoptWidget(kind, widget, inner);
+        GtkWidget* shown =
+            kind == ControlKind::PopupButton ? replaceWithPopupButton(widget, gtkMenu) : widget;
+        ControlRef control = adoptWidget(kind, shown, inner);
         g_object_unref(widget);
+        widget = shown;
         auto& state = control->internals();
         state.window = mWindow;
         state.embedder = parent;
@@ -297,6 +328,12 @@ bool WindowBuilder::walk(GtkWidget* container, const ControlRef& parent, int ori
         state.enabled = facts.enabled;
         state.shown = !fields.hidden;
         state.tooltip = facts.tooltip;
+        state.accessibleName = facts.accessibleName;
+        state.accessibleDescription = facts.accessibleDescription;
+        state.decorative = fields.decorative;
+        if (fields.labelFor) {
+            mLabels.emplace_back(control, *fields.labelFor);
+        }
         state.font = fontRecordOf(fields);
         state.minimum = fields.minimum.value_or(facts.minimum);
         state.maximum = fields.maximum.value_or(facts.maximum);
@@ -330,6 +367,18 @@ bool WindowBuilder::walk(GtkWidget* container, const ControlRef& parent, int ori
     }
     g_list_free(children);
     return ok;
+}
+
+// Each label-for= field names the first control with that id in the window.
+bool WindowBuilder::relateLabels() {
+    for (const auto& [label, id] : mLabels) {
+        ControlRef named = mWindow->findControl(id);
+        if (!named || named == label) {
+            return fail("label-for=" + controlIdText(id) + " names no other control in the window");
+        }
+        linkLabel(*named, *label);
+    }
+    return true;
 }
 
 int WindowBuilder::build(const std::string& windowName, WindowRef& out, std::string* message) {
@@ -375,13 +424,14 @@ int WindowBuilder::build(const std::string& windowName, WindowRef& out, std::str
     if (const char* title = gtk_window_get_title(GTK_WINDOW(gtkWindow))) {
         mWindow->internals().title = utf8String(title);
     }
-    if (!walk(fixed, mWindow->rootControl(), 0, 0)) {
+    if (!walk(fixed, mWindow->rootControl(), 0, 0) || !relateLabels()) {
         mWindow->dispose();
         return malformed(mError);
     }
     for (Control* control : controlSubtree(*mWindow->rootControl())) {
         syncAll(*control);
     }
+    syncWindowAccessibility(*mWindow);
     if (ControlRef button = mWindow->defaultButton()) {
         mWindow->setDefaultButton(button);
     }
@@ -408,7 +458,7 @@ void destroyLeftovers(GtkBuilder* builder) {
 }
 
 GtkBuilder* builderFor(const std::string& text, std::string& error) {
-    GtkBuilder* builder = gtk_builder_new();
+    GtkBuilder* builder = newInterfaceBuilder();
     GError* failure = nullptr;
     if (!gtk_builder_add_from_string(builder, text.data(), text.size(), &failure)) {
         error = failure != nullptr ? failure->message : "GtkBuilder refused the file";

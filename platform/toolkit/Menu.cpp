@@ -7,6 +7,7 @@
 #include "platform/toolkit/gtk/ControlBehaviour.h"
 #include "platform/toolkit/gtk/ControlState.h"
 #include "platform/toolkit/gtk/MenuState.h"
+#include "platform/toolkit/gtk/ToolkitWidgets.h"
 #include "platform/toolkit/gtk/WindowState.h"
 
 namespace platform {
@@ -19,34 +20,38 @@ bool validItem(const MenuState& state, int item) {
     return item >= 1 && item <= static_cast<int>(state.items.size());
 }
 
-void onItemActivate(GtkMenuItem* widget, gpointer data) {
-    auto* state = static_cast<MenuState*>(data);
-    Control* control = state->owner;
-    if (control->isDisposed()) {
-        return;
-    }
-    int number = 0;
-    for (std::size_t i = 0; i < state->items.size(); ++i) {
-        if (state->items[i].widget == GTK_WIDGET(widget)) {
-            number = static_cast<int>(i) + 1;
+int itemNumberOf(const MenuState& state, GtkWidget* widget) {
+    for (std::size_t i = 0; i < state.items.size(); ++i) {
+        if (state.items[i].widget == widget) {
+            return static_cast<int>(i) + 1;
         }
     }
-    if (number == 0 || !state->items[number - 1].enabled) {
-        return; // a disabled item is never chosen
-    }
-    ControlRef keep = std::static_pointer_cast<Control>(control->shared_from_this());
-    WindowRef window = control->owner();
-    if (!window || !windowTakesInput(*window) || !control->acceptsInput()) {
+    return 0;
+}
+
+void onItemActivate(GtkMenuItem* widget, gpointer data) {
+    auto* state = static_cast<MenuState*>(data);
+    if (state->owner->isDisposed()) {
         return;
     }
-    control->setValue(number);
-    if (!control->isDisposed()) {
-        sendHit(*control, kControlPartMenu);
+    int number = itemNumberOf(*state, GTK_WIDGET(widget));
+    if (number != 0) {
+        chooseMenuItem(*state->owner->menu(), number);
     }
 }
 
 void onDeactivate(GtkMenuShell*, gpointer data) {
     static_cast<MenuState*>(data)->open = false;
+}
+
+// The tooltip is the item's accessible description: it tells why a greyed item is
+// greyed. Written from the start, so that ATK announces every later change.
+void describeItem(const MenuItemState& item) {
+    AtkObject* accessible = gtk_widget_get_accessible(item.widget);
+    std::string text = item.tooltip ? item.tooltip->utf8() : std::string();
+    if (accessible->description == nullptr || text != accessible->description) {
+        atk_object_set_description(accessible, text.c_str());
+    }
 }
 
 void connectItem(MenuState& state, GtkWidget* item) {
@@ -72,6 +77,7 @@ void refreshOwner(MenuState& state) {
 Menu::Menu(Control& owner) : mState(std::make_unique<MenuState>()) {
     mState->owner = &owner;
     mState->menu = GTK_WIDGET(g_object_ref_sink(gtk_menu_new()));
+    g_object_set_data(G_OBJECT(mState->menu), kMenuKey, mState.get());
     attach(*mState);
 }
 
@@ -116,6 +122,7 @@ void adoptGtkMenu(Menu& menu, GtkWidget* gtkMenu) {
         g_free(tooltip);
         item.enabled = gtk_widget_get_sensitive(widget);
         connectItem(state, widget);
+        describeItem(item);
         state.items.push_back(std::move(item));
     }
     g_list_free(children);
@@ -124,6 +131,42 @@ void adoptGtkMenu(Menu& menu, GtkWidget* gtkMenu) {
 
 bool isAdoptedMenu(GtkWidget* gtkMenu) {
     return g_object_get_data(G_OBJECT(gtkMenu), kMenuKey) != nullptr;
+}
+
+Menu* menuOfItem(GtkWidget* item, int* number) {
+    GtkWidget* parent = gtk_widget_get_parent(item);
+    auto* state = parent != nullptr
+                      ? static_cast<MenuState*>(g_object_get_data(G_OBJECT(parent), kMenuKey))
+                      : nullptr;
+    int found = state != nullptr ? itemNumberOf(*state, item) : 0;
+    if (found == 0 || state->owner->isDisposed()) {
+        return nullptr;
+    }
+    *number = found;
+    return state->owner->menu();
+}
+
+bool canChooseMenuItem(const Menu& menu, int item) {
+    const auto& state = menu.internals();
+    Control& control = *state.owner;
+    if (!validItem(state, item) || !state.items[item - 1].enabled || control.isDisposed()) {
+        return false; // a disabled item is never chosen
+    }
+    WindowRef window = control.owner();
+    return window && windowTakesInput(*window) && control.acceptsInput();
+}
+
+bool chooseMenuItem(Menu& menu, int item) {
+    if (!canChooseMenuItem(menu, item)) {
+        return false;
+    }
+    Control& control = *menu.internals().owner;
+    ControlRef keep = std::static_pointer_cast<Control>(control.shared_from_this());
+    control.setValue(item);
+    if (!control.isDisposed()) {
+        sendHit(control, kControlPartMenu);
+    }
+    return true;
 }
 
 void openMenu(Menu& menu) {
@@ -150,6 +193,11 @@ void openMenu(Menu& menu) {
     gtk_menu_popup_at_widget(GTK_MENU(state.menu), button, GDK_GRAVITY_NORTH_WEST,
                              GDK_GRAVITY_NORTH_WEST, trigger);
     gdk_event_free(trigger);
+    // It opens on the chosen item, so that the arrows move on from there.
+    GtkWidget* chosen = menuItemWidget(menu, state.owner->value());
+    if (chosen != nullptr && gtk_widget_is_sensitive(chosen)) {
+        gtk_menu_shell_select_item(GTK_MENU_SHELL(state.menu), chosen);
+    }
 }
 
 void closeMenu(Menu& menu) {
@@ -176,9 +224,11 @@ int Menu::appendItem(const String& text) {
     }
     MenuItemState item;
     item.text = String::create(text.utf16());
-    item.widget = gtk_menu_item_new_with_label(text.utf8().c_str());
+    item.widget =
+        GTK_WIDGET(g_object_new(menuItemWidgetType(), "label", text.utf8().c_str(), nullptr));
     gtk_menu_shell_append(GTK_MENU_SHELL(state.menu), item.widget);
     connectItem(state, item.widget);
+    describeItem(item);
     state.items.push_back(std::move(item));
     refreshOwner(state);
     return kToolkitOk;
@@ -255,6 +305,7 @@ int Menu::setItemTooltip(int item, const StringRef& tooltip) {
     entry.tooltip = tooltip && !tooltip->empty() ? String::create(tooltip->utf16()) : nullptr;
     gtk_widget_set_tooltip_text(entry.widget,
                                 entry.tooltip ? entry.tooltip->utf8().c_str() : nullptr);
+    describeItem(entry);
     return kToolkitOk;
 }
 

@@ -3,9 +3,12 @@
 #include "platform/toolkit/Control.h"
 #include "platform/toolkit/Toolkit.h"
 #include "platform/toolkit/ToolkitStatus.h"
+#include "platform/toolkit/gtk/ControlAccessibility.h"
 #include "platform/toolkit/gtk/ControlBehaviour.h"
 #include "platform/toolkit/gtk/ControlState.h"
 #include "platform/toolkit/gtk/ToolkitState.h"
+#include "platform/toolkit/gtk/ToolkitWidgets.h"
+#include "platform/toolkit/gtk/WindowFocus.h"
 #include "platform/toolkit/gtk/WindowState.h"
 
 #include <algorithm>
@@ -15,6 +18,23 @@ namespace platform {
 namespace {
 
 constexpr const char* kWindowKey = "kzo-window";
+
+// Whether Return goes to the focused control itself, as GTK has it: a push button
+// or pop-up (Return works it, as Space does), or a list (it takes the row).
+bool returnWorksFocus(const Window& window) {
+    ControlRef focus = window.focusedControl();
+    if (!focus) {
+        return false;
+    }
+    switch (focus->kind()) {
+    case ControlKind::PushButton:
+    case ControlKind::PopupButton:
+    case ControlKind::ListView:
+        return true;
+    default:
+        return false;
+    }
+}
 
 gboolean onKeyPress(GtkWidget*, GdkEventKey* key, gpointer data) {
     auto* window = static_cast<Window*>(data);
@@ -26,6 +46,9 @@ gboolean onKeyPress(GtkWidget*, GdkEventKey* key, gpointer data) {
     case GDK_KEY_Return:
     case GDK_KEY_KP_Enter:
     case GDK_KEY_ISO_Enter:
+        if (returnWorksFocus(*window)) {
+            return FALSE;
+        }
         button = window->defaultButton();
         break;
     case GDK_KEY_Escape:
@@ -152,6 +175,8 @@ WindowRef adoptGtkWindow(GtkWidget* gtkWindow, GtkWidget* rootFixed, WindowClass
     gtk_widget_show(rootFixed);
     gtk_window_move(GTK_WINDOW(gtkWindow), content.left, content.top);
     toolkitGlobals().windows.push_back(window);
+    syncAccessibility(*root);
+    syncWindowAccessibility(*window);
     return window;
 }
 
@@ -176,7 +201,7 @@ int Window::create(WindowClass windowClass, const Rect& contentBounds, WindowRef
         return kToolkitNotStarted;
     }
     GtkWidget* gtkWindow = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-    GtkWidget* fixed = gtk_fixed_new();
+    GtkWidget* fixed = GTK_WIDGET(g_object_new(paneWidgetType(), nullptr));
     gtk_container_add(GTK_CONTAINER(gtkWindow), fixed);
     out = adoptGtkWindow(gtkWindow, fixed, windowClass, contentBounds);
     gtk_window_set_resizable(GTK_WINDOW(gtkWindow), FALSE);
@@ -209,10 +234,14 @@ void Window::dispose() {
         parent->internals().sheet.reset();
     }
     state.sheetParent.reset();
+    bool wasVisible = state.visible;
     state.visible = false;
     state.disposed = true;
     if (state.gtkWindow != nullptr) {
         gtk_widget_hide(state.gtkWindow);
+    }
+    if (wasVisible) {
+        returnFocusFrom(*this);
     }
     if (state.modalLoop != nullptr) {
         g_main_loop_quit(state.modalLoop);
@@ -231,6 +260,7 @@ int Window::setTitle(const String& title) {
     }
     mState->title = String::create(title.utf16());
     gtk_window_set_title(GTK_WINDOW(mState->gtkWindow), title.utf8().c_str());
+    syncWindowAccessibility(*this);
     return kToolkitOk;
 }
 
@@ -290,7 +320,10 @@ int Window::show() {
                                          GTK_WINDOW(previousFront->internals().gtkWindow));
         }
     }
+    focusBeforeShow(*this);
     gtk_widget_show(state.gtkWindow);
+    syncWindowAccessibility(*this);
+    focusAfterShow(*this);
     applyCursor(*this);
     scheduleWindowActions(*this);
     return kToolkitOk;
@@ -310,6 +343,7 @@ int Window::hide() {
     }
     state.visible = false;
     gtk_widget_hide(state.gtkWindow);
+    returnFocusFrom(*this);
     return kToolkitOk;
 }
 
@@ -364,7 +398,10 @@ int Window::showSheet(Window& parent) {
     GtkWindow* gtkWindow = GTK_WINDOW(state.gtkWindow);
     gtk_window_set_transient_for(gtkWindow, GTK_WINDOW(parent.internals().gtkWindow));
     gtk_window_set_type_hint(gtkWindow, GDK_WINDOW_TYPE_HINT_DIALOG);
+    focusBeforeShow(*this);
     gtk_widget_show(state.gtkWindow);
+    syncWindowAccessibility(*this);
+    focusAfterShow(*this);
     applyCursor(*this);
     scheduleWindowActions(*this);
     return kToolkitOk;

@@ -4,6 +4,7 @@
 // known: an accessibility layer finds each control's widget through
 // controlWidget().
 
+#include "platform/toolkit/Accessibility.h"
 #include "platform/toolkit/Control.h"
 #include "platform/toolkit/ListView.h"
 #include "platform/toolkit/Menu.h"
@@ -13,6 +14,8 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -49,10 +52,20 @@ struct ControlState {
     std::unique_ptr<Menu> menu;
     std::unique_ptr<ListView> list;
 
+    // Accessibility (Accessibility.h).
+    StringRef accessibleName;        // null: the label's text, else the default
+    StringRef accessibleDescription; // null: the tooltip
+    AccessibleRole accessibleRole = AccessibleRole::Automatic;
+    bool decorative = false;
+    std::weak_ptr<Control> label;                 // the static text that names this control
+    std::vector<std::weak_ptr<Control>> labelled; // the controls this static text names
+    std::optional<std::pair<std::int32_t, std::string>> announcedValue; // a pop-up's, last told
+
     // GTK side.
     GtkWidget* widget = nullptr; // placed in the window's root GtkFixed (a reference is held)
     GtkWidget* inner = nullptr;  // a list's tree view, a pop-up's label
     std::vector<GtkWidget*> radioButtons; // a radio group's buttons, in order
+    GtkAdjustment* adjustment = nullptr;  // a scroll bar's (a reference is held)
     GtkCssProvider* fontCss = nullptr;
     int mirroring = 0; // > 0 while the toolkit writes the widget
 };

@@ -5,6 +5,7 @@
 #include "platform/toolkit/EventQueue.h"
 #include "platform/toolkit/ToolkitStatus.h"
 #include "platform/toolkit/Window.h"
+#include "platform/toolkit/gtk/ControlAccessibility.h"
 #include "platform/toolkit/gtk/ControlBehaviour.h"
 #include "platform/toolkit/gtk/ControlState.h"
 #include "platform/toolkit/gtk/DrawingPortState.h"
@@ -147,6 +148,25 @@ gboolean onScrollChange(GtkRange*, GtkScrollType scroll, gdouble value, gpointer
         syncValue(*control);
     }
     return TRUE; // the value is the toolkit's, never GTK's own step
+}
+
+// The adjustment changes without "change-value" only when the toolkit writes it or
+// an assistive technology sets the value (AT-SPI Value): the latter is a drag of
+// the thumb to that value.
+void onAdjustmentChanged(GtkAdjustment* adjustment, gpointer data) {
+    auto* control = static_cast<Control*>(data);
+    if (control->internals().mirroring > 0 || control->isDisposed()) {
+        return;
+    }
+    ControlRef keep = refOf(control);
+    std::int32_t value =
+        static_cast<std::int32_t>(std::lround(gtk_adjustment_get_value(adjustment)));
+    if (value != control->value()) {
+        deliverClick(*control, kControlPartThumb, value);
+    }
+    if (!control->isDisposed()) {
+        syncValue(*control);
+    }
 }
 
 void onEntryChanged(GtkEditable* editable, gpointer data) {
@@ -297,6 +317,9 @@ ControlRef adoptWidget(ControlKind kind, GtkWidget* widget, GtkWidget* inner) {
     }
     case ControlKind::ScrollBar:
         g_signal_connect(widget, "change-value", G_CALLBACK(onScrollChange), self);
+        state.adjustment =
+            GTK_ADJUSTMENT(g_object_ref(gtk_range_get_adjustment(GTK_RANGE(widget))));
+        g_signal_connect(state.adjustment, "value-changed", G_CALLBACK(onAdjustmentChanged), self);
         break;
     case ControlKind::EditText:
         g_signal_connect(widget, "changed", G_CALLBACK(onEntryChanged), self);
@@ -321,6 +344,12 @@ void destroyWidgetLater(GtkWidget* widget) {
 }
 
 void releaseWidgets(ControlState& state) {
+    releaseAccessibility(*state.self);
+    if (state.adjustment != nullptr) {
+        g_signal_handlers_disconnect_by_data(state.adjustment, state.self);
+        g_object_unref(state.adjustment);
+        state.adjustment = nullptr;
+    }
     if (state.menu) {
         auto& menu = state.menu->internals();
         if (menu.menu != nullptr) {
@@ -441,6 +470,10 @@ void syncValue(Control& control) {
         break;
     }
     --state.mirroring;
+    if (state.kind == ControlKind::PopupButton) {
+        syncAccessibility(control); // the name may be the chosen item's text
+        announceValue(control);
+    }
 }
 
 void syncTexts(Control& control) {
@@ -474,6 +507,7 @@ void syncTexts(Control& control) {
     if (state.fontCss != nullptr) {
         syncFont(control); // a new label child needs the control's font too
     }
+    syncAccessibility(control); // the name follows the title or text
 }
 
 void syncFont(Control& control) {
@@ -523,6 +557,7 @@ void syncTooltip(Control& control) {
     if (state.widget != nullptr) {
         gtk_widget_set_tooltip_text(state.widget,
                                     state.tooltip ? state.tooltip->utf8().c_str() : nullptr);
+        syncAccessibility(control); // the tooltip is the description
     }
 }
 
@@ -559,6 +594,7 @@ void syncAll(Control& control) {
         }
         gtk_widget_set_sensitive(state.widget, control.acceptsInput());
     }
+    syncAccessibility(control);
 }
 
 } // namespace platform

@@ -98,6 +98,12 @@ bool parseNameFields(std::string_view name, bool forWindow, NameFields& out, std
             out.isDefault = true;
         } else if (field == "cancel") {
             out.isCancel = true;
+        } else if (field == "decorative") {
+            out.decorative = true;
+        } else if (key == "label-for" && equals != std::string_view::npos) {
+            if (!(out.labelFor = parseControlId(value))) {
+                return fail(error, field);
+            }
         } else if (key == "size") {
             auto number = parseNumber(value);
             if (!number || *number <= 0 || *number > 200) {

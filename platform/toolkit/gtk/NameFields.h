@@ -3,7 +3,8 @@
 // The fields an interface file writes into a widget's `name` property
 // (docs/toolkit.md, "Interface files"): for a control the id SIGN:NUMBER first, then
 // command=CODE, value=N, min=N, max=N, hidden, default, cancel, size=N,
-// style=bold|italic|underline|plain, justify=left|center|right; for a window
+// style=bold|italic|underline|plain, justify=left|center|right, label-for=SIGN:NUMBER
+// (a static text naming that control), decorative; for a window
 // class=document|movable-modal|application-modal|sheet|sheet-alert. Fields are
 // separated by blanks.
 
@@ -30,6 +31,8 @@ struct NameFields {
     std::optional<std::uint16_t> fontSize;
     std::optional<std::uint16_t> fontStyle;
     std::optional<std::int16_t> justification;
+    std::optional<ControlId> labelFor;
+    bool decorative = false;
     std::optional<WindowClass> windowClass;
 };
 

@@ -2,6 +2,7 @@
 
 // What a Window holds (internal).
 
+#include "platform/toolkit/Accessibility.h"
 #include "platform/toolkit/Window.h"
 
 #include <gtk/gtk.h>
@@ -32,6 +33,12 @@ struct WindowState {
     std::uint64_t frontSerial = 0;  // when it was last shown or selected
     GtkWidget* gtkWindow = nullptr; // owned: a reference is held
     GtkWidget* rootFixed = nullptr; // the root control's widget
+
+    // Accessibility and the keyboard (Accessibility.h).
+    StringRef accessibleName; // null: the title
+    AccessibleRole accessibleRole = AccessibleRole::Automatic;
+    std::weak_ptr<Window> focusReturnWindow;   // where the keyboard goes back to on hide
+    std::weak_ptr<Control> focusReturnControl; // and which control there
 };
 
 // Keeps the window from being taken apart while events are dispatched to it; the

@@ -1,0 +1,140 @@
+// The fixture program of the AT-SPI tests: it opens the "Rows" window of an
+// interface file through the toolkit, relates labels and names controls in code as
+// a panel does, and runs the main loop. What reaches the toolkit's dispatcher is
+// printed on standard output, one line each, so that a script driving the window
+// from another process can check it:
+//
+//   ready                         the window is shown
+//   hit SIGN:ID value N           a hit reached the window (after the value changed)
+//   command CODE                  a command reached the window
+//   modal ended by CODE           the "Confirm" dialog's modal loop ended
+//
+// The command 'ask!' shows "Confirm" and runs its modal loop; its 'ok  ' and
+// 'not!' end it. SIGTERM or SIGINT end the program normally (status 0).
+//
+// Use: a11y_fixture_host FILE.ui
+
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/String.h"
+#include "platform/toolkit/Accessibility.h"
+#include "platform/toolkit/Control.h"
+#include "platform/toolkit/EventTarget.h"
+#include "platform/toolkit/InterfaceFile.h"
+#include "platform/toolkit/ModalLoop.h"
+#include "platform/toolkit/Toolkit.h"
+#include "platform/toolkit/ToolkitStatus.h"
+#include "platform/toolkit/Window.h"
+
+#include <glib-unix.h>
+#include <glib.h>
+
+#include <csignal>
+#include <cstdio>
+#include <string>
+
+using namespace platform;
+
+namespace {
+
+void report(const std::string& line) {
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+}
+
+StringRef text(const char* utf8) {
+    return String::fromUtf8(utf8);
+}
+
+ControlRef find(const WindowRef& window, const char* signature, int id) {
+    return window->findControl(makeControlId(signature, id));
+}
+
+// Ends the program's loop, and first the dialog's loop when it runs.
+int stopOnSignal(void*) {
+    if (WindowRef dialog = modalLoopWindow()) {
+        quitModalLoop(*dialog);
+    }
+    RunLoop::stop();
+    return G_SOURCE_CONTINUE;
+}
+
+// Runs the confirmation dialog's modal loop until its OK or Cancel.
+void confirm(const InterfaceFile& file) {
+    WindowRef dialog;
+    if (file.makeWindow("Confirm", dialog) != kToolkitOk) {
+        report("error: no Confirm window");
+        return;
+    }
+    std::string endedBy;
+    dialog->installEventHandler(
+        [&](EventHandlerCall&, Event& event, void*) {
+            endedBy = fourCharCodeText(event.commandRecord()->commandId);
+            dialog->hide();
+            quitModalLoop(*dialog);
+            return kEventHandled;
+        },
+        {{kEventClassCommand, kEventCommandProcess}});
+    dialog->show();
+    runModalLoop(*dialog);
+    dialog->dispose();
+    report("modal ended by " + endedBy);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: a11y_fixture_host FILE.ui\n");
+        return 2;
+    }
+    std::string message;
+    if (startToolkit(&message) != kToolkitOk) {
+        std::fprintf(stderr, "a11y_fixture_host: %s\n", message.c_str());
+        return 1;
+    }
+    InterfaceFileRef file;
+    WindowRef rows;
+    if (InterfaceFile::openPath(argv[1], file, &message) != kToolkitOk ||
+        file->makeWindow("Rows", rows) != kToolkitOk) {
+        std::fprintf(stderr, "a11y_fixture_host: %s\n", message.c_str());
+        return 1;
+    }
+
+    // What a panel does in code: its labels name the controls beside them, the
+    // icon is decorative, a greyed item tells why.
+    setAccessibleLabel(*find(rows, "cbox", 2), *find(rows, "stxt", 2));
+    setAccessibleLabel(*find(rows, "etxt", 3), *find(rows, "stxt", 3));
+    setAccessibleName(*find(rows, "sbar", 4), text("Rows scroll bar"));
+    setAccessibleName(*find(rows, "icon", 1), text("Duplex icon"));
+
+    rows->installEventHandler(
+        [&](EventHandlerCall&, Event& event, void*) {
+            if (event.eventClass() == kEventClassCommand) {
+                FourCharCode command = event.commandRecord()->commandId;
+                report("command " + fourCharCodeText(command));
+                if (command == fourCharCode("ask!")) {
+                    confirm(*file);
+                }
+                return kEventHandled;
+            }
+            ControlRef control = event.control();
+            report("hit " + controlIdText(control->id()) + " value " +
+                   std::to_string(control->value()));
+            return kEventNotHandled;
+        },
+        {{kEventClassControl, kEventControlHit}, {kEventClassCommand, kEventCommandProcess}});
+
+    guint term = g_unix_signal_add(SIGTERM, stopOnSignal, nullptr);
+    guint interrupt = g_unix_signal_add(SIGINT, stopOnSignal, nullptr);
+    rows->show();
+    runUntilIdle();
+    report("ready");
+    RunLoop::run();
+    g_source_remove(term);
+    g_source_remove(interrupt);
+    for (const WindowRef& window : allWindows()) {
+        window->dispose();
+    }
+    runUntilIdle();
+    return 0;
+}
