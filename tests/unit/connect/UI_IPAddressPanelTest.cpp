@@ -210,6 +210,23 @@ TEST_F(AddressStripTest, ChangesArePostedToTheWindowAndArriveOnALaterLoopTurn) {
     EXPECT_EQ(strip->ChangedState(), 0u) << "the panel took the change";
 }
 
+TEST_F(AddressStripTest, InAWindowThatDeliversOnlyClicksTheStripTracksThemItself) {
+    StoreAddress("10.0.0.7", false);
+    mWindow->setClicksOnly(true);
+    auto strip = MakeStrip();
+    StandInPanel panel(*mWindow, *strip);
+
+    EXPECT_EQ(platform::clickControl(*mWindow, kTwoWay), platform::kToolkitOk);
+    ExpectTwoWay(*strip, true);
+    EXPECT_EQ(panel.Commands(), Commands{"IPcb"});
+
+    WhenDialogShown("10.0.0.8");
+    EXPECT_EQ(platform::clickControl(*mWindow, kConfigure), platform::kToolkitOk);
+    EXPECT_EQ(platform::pendingWindowActions(), 0u) << "the dialog was shown";
+    EXPECT_EQ(strip->GetIPAddress(), "10.0.0.8");
+    EXPECT_EQ(panel.Commands(), (Commands{"IPcb", "IPcm"}));
+}
+
 TEST_F(AddressStripTest, IPAddressHasChangedAnswersOnceForAnAcceptedAddress) {
     auto strip = MakeStrip();
     ASSERT_TRUE(strip->IsConstructed());
