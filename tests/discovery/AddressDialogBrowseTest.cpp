@@ -31,9 +31,10 @@ const platform::ControlId kCancel = platform::makeControlId("canc", 0);
 const platform::ControlId kAddressField = platform::makeControlId("paed", 0);
 const platform::ControlId kPrinterList = platform::makeControlId("ppls", 0);
 
-// Publishing, browsing and resolving take a second or two; on a loaded machine
-// more, but never this long.
-constexpr auto kRowsWait = 20s;
+// Browsing and resolving take a second or two, a withdrawal less; on a loaded
+// machine more, but never this long (the test stays well inside its minute).
+constexpr auto kRowsWait = 15s;
+constexpr auto kWithdrawalWait = 10s;
 
 class AddressDialogNetns : public kzotest::AddressStripHost {
 protected:
@@ -85,7 +86,7 @@ TEST_F(AddressDialogNetns, AChosenPrinterIsTheStripsAddressAndIsSaved) {
         Snapshot(dialog, "address-dialog");
 
         lab.Withdraw();
-        kzotest::RunMainLoopUntil([&] { return rows.itemCount() < 2; }, kRowsWait);
+        kzotest::RunMainLoopUntil([&] { return rows.itemCount() < 2; }, kWithdrawalWait);
         rowsLeft = Rows(*list);
         if (rows.itemCount() == 1) {
             EXPECT_EQ(platform::selectListRow(dialog, kPrinterList, rows.items()[0]),
