@@ -58,15 +58,17 @@ protected:
         std::string shownOn;
     };
 
-    // Queues the answer (kOK or kCancel) to the next alert, which is recorded.
-    static void WhenAlertShown(Alert& seen, platform::ControlId answer) {
-        platform::whenWindowShown(kAlertWindow, [&seen, answer](platform::Window& alert) {
+    // Queues the answer (kOK or kCancel) to the next alert, which is recorded
+    // (and pictured under snapshot, when given).
+    static void WhenAlertShown(Alert& seen, platform::ControlId answer, std::string snapshot = {}) {
+        platform::whenWindowShown(kAlertWindow, [&seen, answer, snapshot](platform::Window& alert) {
             seen.message = Utf8(alert.findControl(kAlertMessage)->text());
             seen.informative = Utf8(alert.findControl(kAlertInformative)->text());
             platform::WindowRef parent;
             if (alert.sheetParent(parent) == platform::kToolkitOk)
                 seen.shownOn = parent->name();
-            Snapshot(alert, "address-alert");
+            if (!snapshot.empty())
+                Snapshot(alert, snapshot);
             EXPECT_EQ(platform::clickControl(alert, answer), platform::kToolkitOk);
         });
     }
@@ -193,7 +195,7 @@ TEST_F(AddressDialogTest, ACharacterThatIsNotAllowedIsAlertedAndCanBeCorrected) 
     const int beeps = platform::beepCount();
     Alert alert;
     const Outcome outcome = Run(dialog, [&](platform::Window& window) {
-        WhenAlertShown(alert, kOK);
+        WhenAlertShown(alert, kOK, "address-alert");
         TypeAndPressOK(window, "printer_1.local");
         ExpectOpen(window);
         TypeAndPressOK(window, "printer-1.local");
