@@ -38,7 +38,6 @@
 #include <cstddef>
 #include <memory>
 #include <string>
-#include <string_view>
 
 class UI_PrinterListDialog : public UI_DialogWait {
 public:
