@@ -17,7 +17,6 @@ namespace {
 
 using kzotest::Utf8;
 using platform::Ipv4Address;
-using Ids = std::vector<BonjourList::RowId>;
 
 const platform::ControlId kAddressField = platform::makeControlId("paed", 0);
 const platform::ControlId kPrinterList = platform::makeControlId("ppls", 0);
@@ -83,26 +82,13 @@ TEST_F(BonjourListViewTest, RowsShowTheirOwnEntriesAfterAnEarlierServiceGoes) {
     EXPECT_EQ(Cell(4, platform::kItemIsContainerProperty), "<null>");
 }
 
-TEST_F(BonjourListViewTest, ASelectedRowFillsTheAddressFieldAndChoosesItsName) {
-    BonjourListView view(mField, mList, BonjourList::WithoutBrowsing{});
-    const Ids office = view.List().AddServiceRows(Text("Office"), {Ipv4Address{{10, 0, 0, 5}}});
-    const Ids lab = view.List().AddServiceRows(Text("Lab"), {Ipv4Address{{10, 0, 0, 6}}});
-    mField->setText(*Text("typed.local"));
-
-    EXPECT_EQ(platform::selectListRow(*mDialog, kPrinterList, lab[0]), platform::kToolkitOk);
-    EXPECT_EQ(Utf8(mField->text()), "10.0.0.6");
-    EXPECT_EQ(Utf8(view.List().GetPrinterName()), "Lab");
-    EXPECT_EQ(platform::selectListRow(*mDialog, kPrinterList, office[0]), platform::kToolkitOk);
-    EXPECT_EQ(Utf8(mField->text()), "10.0.0.5");
-    EXPECT_EQ(Utf8(view.List().GetPrinterName()), "Office");
-}
-
-TEST_F(BonjourListViewTest, ColumnHeadersSortNamesIgnoringCaseAndAddressesAsNumbers) {
+TEST_F(BonjourListViewTest, TheUserSortsByAColumnAndSelectsARow) {
     BonjourListView view(mField, mList, BonjourList::WithoutBrowsing{});
     view.List().AddServiceRows(Text("beta"), {Ipv4Address{{10, 0, 0, 10}}});
     view.List().AddServiceRows(Text("Alpha"), {Ipv4Address{{10, 0, 0, 9}}});
     view.List().AddServiceRows(Text("Gamma"), {Ipv4Address{{9, 255, 0, 1}}});
 
+    // Addresses sort as numbers, names ignoring case.
     EXPECT_EQ(
         platform::clickListColumnHeader(*mDialog, kPrinterList, BonjourList::kAddressProperty),
         platform::kToolkitOk);
@@ -112,6 +98,16 @@ TEST_F(BonjourListViewTest, ColumnHeadersSortNamesIgnoringCaseAndAddressesAsNumb
               platform::kToolkitOk);
     EXPECT_EQ(Shown(),
               (std::vector<std::string>{"Alpha 10.0.0.9", "beta 10.0.0.10", "Gamma 9.255.0.1"}));
+
+    // A selected row replaces what the field held and chooses its name.
+    mField->setText(*Text("typed.local"));
+    const std::vector<platform::ItemId> order = mList->listView()->displayOrder();
+    EXPECT_EQ(platform::selectListRow(*mDialog, kPrinterList, order[1]), platform::kToolkitOk);
+    EXPECT_EQ(Utf8(mField->text()), "10.0.0.10");
+    EXPECT_EQ(Utf8(view.List().GetPrinterName()), "beta");
+    EXPECT_EQ(platform::selectListRow(*mDialog, kPrinterList, order[2]), platform::kToolkitOk);
+    EXPECT_EQ(Utf8(mField->text()), "9.255.0.1");
+    EXPECT_EQ(Utf8(view.List().GetPrinterName()), "Gamma");
 }
 
 TEST_F(BonjourListViewTest, TheListIsFoundThroughAHandleThatOutlivesNothing) {

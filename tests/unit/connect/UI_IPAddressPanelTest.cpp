@@ -66,65 +66,66 @@ protected:
     }
 };
 
-TEST_F(AddressStripTest, IsBuiltInThePaneAlongItsThreeRows) {
+TEST_F(AddressStripTest, IsBuiltInThePaneAlongItsThreeRowsWhereThereIsRoom) {
     StoreAddress("printer-1.local", false);
-    auto strip = MakeStrip();
-    ASSERT_TRUE(strip->IsConstructed());
-    platform::ControlRef container = strip->GetContainer();
-    EXPECT_EQ(container->embedder(), mPane);
-    const platform::Rect inner = platform::insetRect(kStripBounds, 2, 2);
-    EXPECT_EQ(container->bounds(), inner);
-    EXPECT_TRUE(container->isVisible());
+    {
+        auto strip = MakeStrip();
+        ASSERT_TRUE(strip->IsConstructed());
+        platform::ControlRef container = strip->GetContainer();
+        EXPECT_EQ(container->embedder(), mPane);
+        const platform::Rect inner = platform::insetRect(kStripBounds, 2, 2);
+        EXPECT_EQ(container->bounds(), inner);
+        EXPECT_TRUE(container->isVisible());
 
-    // Row 1: the check box sized to its text.
-    platform::ControlRef twoWay = mWindow->findControl(kTwoWay);
-    ASSERT_EQ(twoWay, strip->GetTwoWayControl());
-    EXPECT_EQ(twoWay->kind(), platform::ControlKind::CheckBox);
-    EXPECT_EQ(twoWay->command(), UI_IPAddressPanel::kCommandTwoWay);
-    EXPECT_EQ(Utf8(twoWay->title()), BidiText("USE_BIDI"));
-    const int w = platform::textWidth(*twoWay->title(), platform::ThemeFont::System);
-    EXPECT_EQ(twoWay->bounds(),
-              (platform::Rect{inner.top, inner.left, inner.top + 20, inner.left + w + 20}));
-    // Row 2: the label over a third, the address up to the button's column.
-    const int third = inner.left + inner.width() / 3;
-    EXPECT_EQ(strip->GetAddressField()->bounds(),
-              (platform::Rect{inner.top + 25, third + 5, inner.top + 45, inner.right - 140}));
-    EXPECT_EQ(Utf8(strip->GetAddressField()->text()), "printer-1.local");
-    platform::ControlRef configure = mWindow->findControl(kConfigure);
-    ASSERT_EQ(configure, strip->GetConfigureButton());
-    EXPECT_EQ(configure->command(), UI_IPAddressPanel::kCommandConfigure);
-    EXPECT_EQ(Utf8(configure->title()), BidiText("CONFIG_BTN"));
-    EXPECT_EQ(configure->bounds().right, inner.right);
-    // Row 3: the device name down to the bottom, in the small system font.
-    platform::ControlRef device = strip->GetDeviceNameField();
-    EXPECT_EQ(device->bounds(),
-              (platform::Rect{inner.top + 45, third + 5, inner.bottom, inner.right - 140}));
-    EXPECT_EQ(Utf8(device->text()), kMakeAndModel);
-    EXPECT_EQ(device->fontRecord().size, platform::kSmallSystemFontSize);
-    for (const platform::ControlRef& control : container->embeddedControls())
-        EXPECT_EQ(control->owner(), mWindow);
-    EXPECT_EQ(container->embeddedControls().size(), 7u);
+        // Row 1: the check box sized to its text.
+        platform::ControlRef twoWay = mWindow->findControl(kTwoWay);
+        ASSERT_EQ(twoWay, strip->GetTwoWayControl());
+        EXPECT_EQ(twoWay->kind(), platform::ControlKind::CheckBox);
+        EXPECT_EQ(twoWay->command(), UI_IPAddressPanel::kCommandTwoWay);
+        EXPECT_EQ(Utf8(twoWay->title()), BidiText("USE_BIDI"));
+        const int w = platform::textWidth(*twoWay->title(), platform::ThemeFont::System);
+        EXPECT_EQ(twoWay->bounds(),
+                  (platform::Rect{inner.top, inner.left, inner.top + 20, inner.left + w + 20}));
+        // Row 2: the label over a third, the address up to the button's column.
+        const int third = inner.left + inner.width() / 3;
+        EXPECT_EQ(strip->GetAddressField()->bounds(),
+                  (platform::Rect{inner.top + 25, third + 5, inner.top + 45, inner.right - 140}));
+        EXPECT_EQ(Utf8(strip->GetAddressField()->text()), "printer-1.local");
+        platform::ControlRef configure = mWindow->findControl(kConfigure);
+        ASSERT_EQ(configure, strip->GetConfigureButton());
+        EXPECT_EQ(configure->command(), UI_IPAddressPanel::kCommandConfigure);
+        EXPECT_EQ(Utf8(configure->title()), BidiText("CONFIG_BTN"));
+        EXPECT_EQ(configure->bounds().right, inner.right);
+        // Row 3: the device name down to the bottom, in the small system font.
+        platform::ControlRef device = strip->GetDeviceNameField();
+        EXPECT_EQ(device->bounds(),
+                  (platform::Rect{inner.top + 45, third + 5, inner.bottom, inner.right - 140}));
+        EXPECT_EQ(Utf8(device->text()), kMakeAndModel);
+        EXPECT_EQ(device->fontRecord().size, platform::kSmallSystemFontSize);
+        for (const platform::ControlRef& control : container->embeddedControls())
+            EXPECT_EQ(control->owner(), mWindow);
+        EXPECT_EQ(container->embeddedControls().size(), 7u);
 
-    Snapshot(*mWindow, "address-strip");
+        Snapshot(*mWindow, "address-strip");
 
-    // Hidden, the strip lets every event pass.
-    strip->hide();
-    EXPECT_FALSE(container->isVisible());
-    platform::Event hit(platform::kEventClassControl, platform::kEventControlHit);
-    hit.setParameter(platform::kEventParamDirectObject, std::weak_ptr<platform::Control>(twoWay));
-    EXPECT_EQ(platform::sendEvent(*twoWay, hit), platform::kEventNotHandled);
-    StandInPanel panel(*mWindow, *strip);
-    EXPECT_EQ(platform::sendEvent(*twoWay, hit), platform::kEventNotHandled);
-    strip->show();
-    EXPECT_EQ(platform::sendEvent(*twoWay, hit), platform::kEventHandled);
+        // Hidden, the strip lets every event pass.
+        strip->hide();
+        EXPECT_FALSE(container->isVisible());
+        platform::Event hit(platform::kEventClassControl, platform::kEventControlHit);
+        hit.setParameter(platform::kEventParamDirectObject,
+                         std::weak_ptr<platform::Control>(twoWay));
+        EXPECT_EQ(platform::sendEvent(*twoWay, hit), platform::kEventNotHandled);
+        StandInPanel panel(*mWindow, *strip);
+        EXPECT_EQ(platform::sendEvent(*twoWay, hit), platform::kEventNotHandled);
+        strip->show();
+        EXPECT_EQ(platform::sendEvent(*twoWay, hit), platform::kEventHandled);
 
-    // With two-way on, the address and the name are no longer dimmed.
-    EXPECT_TRUE(strip->setCheckBoxState(true));
-    EXPECT_TRUE(strip->GetAddressField()->isEnabled());
-    Snapshot(*mWindow, "address-strip-two-way");
-}
+        // With two-way on, the address and the name are no longer dimmed.
+        EXPECT_TRUE(strip->setCheckBoxState(true));
+        EXPECT_TRUE(strip->GetAddressField()->isEnabled());
+        Snapshot(*mWindow, "address-strip-two-way");
+    }
 
-TEST_F(AddressStripTest, TooSmallAStripHasNoControls) {
     struct Case {
         int width;
         int height;

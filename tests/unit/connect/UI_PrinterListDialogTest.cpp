@@ -35,6 +35,21 @@ std::string BidiText(const char* key) {
     return Utf8(PDEBundle::CopyLocalizedCFStringFromFile(key, "BidiStrings"));
 }
 
+TEST(ValidateAddress, OnlyLettersDigitsHyphensAndDotsMakeAnAddress) {
+    struct Case {
+        const char* text;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"printer-1.local", true}, {"10.0.0.5", true},     {"", true},
+        {"PRINTER", true},         {"a b", false},         {"printer_1", false},
+        {"fe80::1", false},        {"caf\xC3\xA9", false}, {"10.0.0.5\n", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(UI_PrinterListDialog::validateAddress(c.text), c.valid) << '"' << c.text << '"';
+    EXPECT_FALSE(UI_PrinterListDialog::validateAddress(nullptr));
+}
+
 class AddressDialogTest : public kzotest::OfflineAddressStripHost {
 protected:
     struct Outcome {
@@ -138,7 +153,7 @@ TEST_F(AddressDialogTest, CancelKeepsTheOldAddress) {
     EXPECT_EQ(dialog.GetAddressBuffer(), "10.0.0.5");
 }
 
-TEST_F(AddressDialogTest, AnEmptyAddressBeepsAndAlertsAndTheAlertDecides) {
+TEST_F(AddressDialogTest, AnEmptyAddressBeepsAndAlertsWhereItIsNotAllowed) {
     UI_PrinterListDialog dialog(mWindow, nullptr, false);
     ASSERT_TRUE(dialog.IsReady());
     const int beeps = platform::beepCount();
@@ -163,30 +178,15 @@ TEST_F(AddressDialogTest, AnEmptyAddressBeepsAndAlertsAndTheAlertDecides) {
         EXPECT_EQ(alert->informative, BidiText("PRESS_OKAY"));
         EXPECT_EQ(alert->shownOn, UI_PrinterListDialog::kWindowName);
     }
-}
 
-TEST_F(AddressDialogTest, AnEmptyAddressIsAnsweredWhereItIsAllowed) {
-    UI_PrinterListDialog dialog(mWindow, "10.0.0.5", true);
-    ASSERT_TRUE(dialog.IsReady());
-    const Outcome outcome =
-        Run(dialog, [](platform::Window& window) { TypeAndPressOK(window, ""); });
-    EXPECT_EQ(outcome.result, kDialogOK);
-    EXPECT_EQ(outcome.address, "");
-}
-
-TEST_F(AddressDialogTest, OnlyLettersDigitsHyphensAndDotsMakeAnAddress) {
-    struct Case {
-        const char* text;
-        bool valid;
-    };
-    const Case cases[] = {
-        {"printer-1.local", true}, {"10.0.0.5", true},     {"", true},
-        {"PRINTER", true},         {"a b", false},         {"printer_1", false},
-        {"fe80::1", false},        {"caf\xC3\xA9", false}, {"10.0.0.5\n", false},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(UI_PrinterListDialog::validateAddress(c.text), c.valid) << '"' << c.text << '"';
-    EXPECT_FALSE(UI_PrinterListDialog::validateAddress(nullptr));
+    // Where an empty address is allowed, it is answered.
+    UI_PrinterListDialog allowing(mWindow, "10.0.0.5", true);
+    ASSERT_TRUE(allowing.IsReady());
+    const Outcome empty =
+        Run(allowing, [](platform::Window& window) { TypeAndPressOK(window, ""); });
+    EXPECT_EQ(empty.result, kDialogOK);
+    EXPECT_EQ(empty.address, "");
+    EXPECT_EQ(platform::beepCount(), beeps + 2);
 }
 
 TEST_F(AddressDialogTest, ACharacterThatIsNotAllowedIsAlertedAndCanBeCorrected) {
