@@ -198,9 +198,15 @@ bool KZOJobTicket::Save(const platform::StringRef& clientIdentifier) {
     if (mLastStatus != 0) {
         return false;
     }
-    mDataFilePath = path;
     int32_t status = mPrintSettings->Set(clientIdentifier->utf8(), mPSDataKey->utf8(),
                                          platform::String::fromUtf8(path));
     mLastStatus = status;
-    return status == 0;
+    if (status != 0) {
+        // No ticket names the file, so nothing would ever print or remove it: it
+        // goes, rather than leave the job's data lying in /tmp.
+        ::unlink(path.c_str());
+        return false;
+    }
+    mDataFilePath = path;
+    return true;
 }

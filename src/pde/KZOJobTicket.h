@@ -69,8 +69,9 @@ public:
     // Writes the pair list to a new PostScript data file and stores its path in
     // the print settings under the data key for clientIdentifier. Answers true
     // without writing anything when this object added no pair. A failed save
-    // leaves the ticket's previous data item as it was; a failed write keeps the
-    // host's code for it (platform::statusOfErrno) as the last status.
+    // leaves the ticket's previous data item as it was and no new file behind (a
+    // file the ticket cannot name is removed); a failed write keeps the host's
+    // code for it (platform::statusOfErrno) as the last status.
     bool Save(const platform::StringRef& clientIdentifier);
 
     bool IsUnsaved() const { return mUnsaved; }
@@ -80,8 +81,8 @@ public:
     const platform::StringRef& GetPSDataKey() const { return mPSDataKey; }
     PrintSettingsTicket* GetPrintSettingsTicket() const { return mPrintSettings; }
 
-    // The path of the data file the last Save wrote (also when recording it in
-    // the ticket failed); empty before.
+    // The path of the data file the last Save wrote and recorded; empty before
+    // and after a failed save.
     const std::string& GetDataFilePath() const { return mDataFilePath; }
 
 private:

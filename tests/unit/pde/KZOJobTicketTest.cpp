@@ -8,6 +8,7 @@
 #include "platform/foundation/PropertyList.h"
 #include "platform/printing/PrintStatus.h"
 
+#include "DataFilesInTmp.h"
 #include "TemporaryFolder.h"
 #include "ToolRun.h"
 
@@ -184,12 +185,15 @@ TEST_F(KZOJobTicketTest, FailedRecordLeavesThePreviousItemInPlace) {
     PrintSettingsTicket settings(&mSession);
     KZOJobTicket job(&settings, kKey);
     ASSERT_TRUE(job.Add(kPSSiteFeatureCode, "x", 1));
+    const std::set<std::string> before = DataFilesInTmp();
     EXPECT_FALSE(job.Save(kClient));
     track(job);
     EXPECT_EQ(job.GetLastStatus(), kPrintItemLocked);
     StringRef recorded;
     mSettings->getString(kKey->utf8(), recorded);
     EXPECT_EQ(recorded->utf8(), "/tmp/earlier");
+    EXPECT_TRUE(job.GetDataFilePath().empty());
+    EXPECT_EQ(DataFilesInTmp(), before) << "a data file no ticket names is not left behind";
 }
 
 TEST_F(KZOJobTicketTest, ControlPostScriptOnEitherSideOfTheLocalBufferAddsWholePairs) {

@@ -185,8 +185,10 @@ TEST_F(ProjectPDETest, FailedSaveAnswersItsStatusAndKeepsTheModel) {
         ASSERT_EQ(startDialog(), 0);
         ASSERT_EQ(mSetValue(mContext, "*KZDuplex", "DuplexTumble"), 0);
         EXPECT_EQ(sync(), platform::kPrintItemLocked);
+        dataFile(); // a data file the commit recorded goes with the test
         EXPECT_EQ(value("*KZDuplex"), "DuplexTumble") << "the model stays";
         EXPECT_EQ(sync(), platform::kPrintItemLocked);
+        dataFile();
         terminate();
         releaseExtension();
         releaseFactory();

@@ -1,0 +1,27 @@
+#pragma once
+
+// The PostScript data files ("/tmp/Tandel.temp" + a UUID) that exist now, so that
+// a test can tell which ones it made and remove them, or check that it made none.
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <system_error>
+
+inline std::set<std::string> DataFilesInTmp() {
+    std::set<std::string> found;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/tmp", error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("Tandel.temp", 0) == 0)
+            found.insert(entry.path().string());
+    }
+    return found;
+}
+
+// Removes the data files that are there now and were not in before.
+inline void RemoveDataFilesMadeSince(const std::set<std::string>& before) {
+    for (const std::string& path : DataFilesInTmp())
+        if (!before.count(path))
+            std::filesystem::remove(path);
+}
