@@ -5,7 +5,10 @@
 #include "ui/ControlDisplayName.h"
 #include "ui/PPDTree.h"
 
+#include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -32,12 +35,18 @@ void PopulatePPDTree(PPDTree& tree, KZOPPD& model, PDEData& jobData,
                 tree.AppendShortcut(keywordOf(*popup), CopyControlDisplayName(*popup));
     jobData.GetPPDShortcuts(tree);
 
-    // Every group is offered, the first one too.
+    // Every group is offered, the first one too. The groups are gathered before
+    // the tree's limits apply, so that groups without a control the panel may
+    // show (scroll panes, expert colour) take no place in the tree.
+    std::vector<PPDTreeGroup> gathered;
+    std::unordered_map<std::string_view, std::size_t> slots; // the first group of a name
     if (const PPDXGroups* groups = model.GetGroups())
         for (const PPDXGroup* group : groups->Shown()) {
             const std::string_view name = keywordOf(*group);
-            if (name != kInstallableGroup && name != kScrollPaneGroup)
-                tree.AppendGroup(CopyControlDisplayName(*group), name);
+            if (name == kInstallableGroup || name == kScrollPaneGroup)
+                continue;
+            slots.emplace(name, gathered.size());
+            gathered.push_back({CopyControlDisplayName(*group), std::string(name), {}});
         }
     if (const PPDXControls* controls = model.GetControls())
         for (const PPDXControl* control : controls->Shown()) {
@@ -45,13 +54,19 @@ void PopulatePPDTree(PPDTree& tree, KZOPPD& model, PDEData& jobData,
             if (parent == nullptr || !isTreeKind(*control) ||
                 !PDEData::IsValidBasicPanelControl(control))
                 continue;
-            const int32_t slot = tree.FindGroup(keywordOf(*parent));
-            if (slot >= 0)
-                tree.AppendItem(slot, CopyControlDisplayName(*control), keywordOf(*control));
+            const auto slot = slots.find(keywordOf(*parent));
+            if (slot != slots.end())
+                gathered[slot->second].mItems.push_back(
+                    {CopyControlDisplayName(*control), std::string(keywordOf(*control))});
         }
+    for (PPDTreeGroup& group : gathered) {
+        if (group.mItems.empty() || !tree.AppendGroup(group.mDisplayName, group.mKeyword))
+            continue;
+        for (PPDTreeItem& item : group.mItems)
+            tree.AppendItem(tree.GroupCount() - 1, std::move(item.mDisplayName), item.mKeyword);
+    }
 
     // Ids only once the groups keep their slots.
-    tree.RemoveEmptyGroups();
     tree.AssignTreeItemIds();
 
     bool othersMade = false;

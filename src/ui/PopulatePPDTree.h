@@ -10,8 +10,8 @@
 //  2. The groups: every group the display options show, in order, but the
 //     installable options and the scroll-pane group, each with the boolean and
 //     choice controls (shown, in order, accepted, with that group as parent).
-//  3. Groups without controls are dropped, then every shortcut gets the id of
-//     the item showing its control.
+//  3. Groups without controls are dropped (before the tree's limit on groups
+//     applies), then every shortcut gets the id of the item showing its control.
 //  4. Shortcuts that no item shows (a control in no listed group, or of another
 //     kind) get an item in a last group named otherGroupName, so the customize
 //     dialog lists them and OK keeps them.
