@@ -129,6 +129,8 @@ void UI_Panel::Show() {
     }
 
     ApplySmallScreenLayout();
+    if (mJobData == nullptr)
+        return;
 
     bool enabled = false;
     mJobData->ResetCalvexPrinterList();

@@ -354,6 +354,8 @@ private:
     int32_t mLastStatus = 0;
     platform::InterfaceFile* mNib = nullptr;
     platform::WindowRef mCustomizeWindow;
+    // The hand-off's 1-by-1 window that blocks the dialog while the application
+    // is open.
     platform::WindowRef mJobPropertiesBlocker;
     CString mPrinterAddress;
 
