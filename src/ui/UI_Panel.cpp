@@ -80,12 +80,7 @@ UI_Panel::UI_Panel(platform::InterfaceFile* nib, platform::Control* parentPane, 
 }
 
 UI_Panel::~UI_Panel() {
-    if (mWindowHandler)
-        platform::removeEventHandler(mWindowHandler);
-    mWindowHandler.reset();
-    for (const platform::EventHandlerRef& registration : mControlHandlers)
-        platform::removeEventHandler(registration);
-    mControlHandlers.clear();
+    RemoveHandlers();
     ReleaseCustomizeWindow();
     if (sEventPanel == this)
         sEventPanel = nullptr;
@@ -142,12 +137,7 @@ void UI_Panel::Show() {
 }
 
 void UI_Panel::Hide() {
-    if (mWindowHandler)
-        platform::removeEventHandler(mWindowHandler);
-    mWindowHandler.reset();
-    for (const platform::EventHandlerRef& registration : mControlHandlers)
-        platform::removeEventHandler(registration);
-    mControlHandlers.clear();
+    RemoveHandlers();
     ReleaseCustomizeWindow();
     if (mBody)
         mBody->setVisible(false);
@@ -216,6 +206,15 @@ UI_PopupControl* UI_Panel::PopupRow(int32_t row) const {
 UI_CheckBoxControl* UI_Panel::CheckBoxRow(int32_t row) const {
     return row >= 0 && static_cast<std::size_t>(row) < kWidgetSlots ? mCheckBoxControls[row].get()
                                                                     : nullptr;
+}
+
+void UI_Panel::RemoveHandlers() {
+    if (mWindowHandler)
+        platform::removeEventHandler(mWindowHandler);
+    mWindowHandler.reset();
+    for (const platform::EventHandlerRef& registration : mControlHandlers)
+        platform::removeEventHandler(registration);
+    mControlHandlers.clear();
 }
 
 void UI_Panel::DeleteRows() {

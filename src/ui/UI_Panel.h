@@ -302,6 +302,8 @@ private:
 
     // The events the panel's handler is registered for: commands, clicks and hits.
     static const std::vector<platform::EventType>& HandledEvents();
+    // Removes the registrations Show made.
+    void RemoveHandlers();
     // Deletes every row widget.
     void DeleteRows();
     // Closes the customize window, if it is open.
