@@ -10,7 +10,10 @@
 // PDECommit.h.
 //
 // The class is spread over these sources:
-//   PDEData.cpp           construction, the printer and its address-list entry
+//   PDEData.cpp           construction, the printer
+//   PDEDataAddressList.cpp the printer's address-list entry
+//   PDEDataShortcuts.cpp  the basic panel's shortcuts: which controls may be one,
+//                         and the printer's saved list
 //   PDEDataOutput.cpp     OutPostscriptData and its steps
 //   PDEDataSettings.cpp   the settings beyond the options, copies, summary
 //   PDEDataWatermarks.cpp the watermarks in the printer's preferences
@@ -33,6 +36,8 @@ class KZOCalvexPrinterPList;
 class KZOJobTicket;
 class KZOPPD;
 class KZOWatermarkList;
+class PPDTree;
+class PPDXControl;
 class ProjectPDE;
 
 class PDEData {
@@ -188,6 +193,31 @@ public:
 
     // Writes the list file; false without a list or when the write fails.
     bool SaveCalvexPrinterList();
+
+    // --- The basic panel's shortcuts (PDEDataShortcuts.cpp) ---
+
+    // The data blob of the printer's record that holds its shortcut keywords.
+    static constexpr int32_t kShortcutsBlob = 0;
+
+    // Whether control may be a shortcut of the basic panel: not null, not in the
+    // installable-options group, not a two-way twin (a keyword of five or more
+    // characters ending in "Bidi"), not a colour-expert option, not flagged
+    // NoTandelDriverUI, and not one of the options the panel never offers (the
+    // mixed-media, image, booklet and pages-per-sheet options).
+    static bool IsValidBasicPanelControl(const PPDXControl* control);
+
+    // Replaces tree's shortcuts with the current printer's saved list (blob 0 of
+    // its address-list record), keeping, in order, each keyword that is ASCII of
+    // at most 63 characters, names a control of the model that
+    // IsValidBasicPanelControl accepts, and fits the tree; an empty or missing
+    // list leaves the tree as it is. False without a printer name.
+    bool GetPPDShortcuts(PPDTree& tree);
+
+    // Saves tree's shortcut keywords, in order, as the current printer's list and
+    // writes the address-list file. Nothing is stored for a printer the list has
+    // no record of (the file is written all the same). True when the file was
+    // written; false without a printer name or a list, or when the write fails.
+    bool SetPPDShortcuts(const PPDTree& tree);
 
     // The server language: the bundle's localized "ServerLanguage" as UTF-8, empty
     // when the bundle has none.

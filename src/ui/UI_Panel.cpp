@@ -1,76 +1,285 @@
+// The panel's life: construction, the host's calls, forgetting the model and
+// destruction, and the process-wide state.
+
 #include "ui/UI_Panel.h"
 
-#include "pde/PDEData.h"
-
 #include "PPDX/KZOPPD.h"
+#include "pde/KZOWatermarkList.h"
+#include "pde/PDEData.h"
+#include "storage/DialogFolder.h"
+#include "ui/PPDTree.h"
+#include "ui/UI_CheckBoxControl.h"
+#include "ui/UI_PopupControl.h"
 
-#include "platform/toolkit/Window.h"
+#include "platform/toolkit/ToolkitStatus.h"
+
+#include <filesystem>
+
+UI_Panel* gUiPanel = nullptr;
+bool gIgnoreButtonEvents = false;
+
+const std::vector<platform::EventType>& UI_Panel::HandledEvents() {
+    static const std::vector<platform::EventType> events = {
+        {platform::kEventClassCommand, platform::kEventCommandProcess},
+        {platform::kEventClassControl, platform::kEventControlClick},
+        {platform::kEventClassControl, platform::kEventControlHit},
+    };
+    return events;
+}
 
 UI_Panel::UI_Panel(platform::InterfaceFile* nib, platform::Control* parentPane, PDEData* jobData)
-    : mJobData(jobData), mModel(jobData != nullptr ? jobData->GetModel() : nullptr) {
-    if (nib == nullptr || parentPane == nullptr || jobData == nullptr)
+    : UI_DialogWait(nullptr), mJobData(jobData), mParentPane(parentPane), mNib(nib) {
+    if (mJobData == nullptr || mParentPane == nullptr)
         return;
-    const platform::WindowRef window = parentPane->owner();
-    if (!window)
+    mOwnerWindow = mParentPane->owner();
+    if (!mOwnerWindow)
         return;
-    mPane = platform::Control::createUserPane(*window, parentPane->bounds());
-    if (!mPane || mPane->embedInto(*parentPane) != 0) {
-        if (mPane)
-            mPane->dispose();
-        mPane.reset();
+    mPrinterName = mJobData->GetPrinterName();
+    if (!mPrinterName || mPrinterName->empty())
         return;
+
+    BuildUI(nib);
+
+    mPPD = mJobData->GetModel();
+    PopulatePPDTreeStructure();
+    DeleteRows();
+
+    if (!mJobData->mReinitialized && !mJobData->mValuesRestored && mPPD != nullptr) {
+        if (GetOSPageSize()) {
+            if (PPDXPopupControl* pageSize = mPPD->GetControls()->LookupPopup("*PageSize")) {
+                pageSize->SetValue(1);
+                if (_PopupItem* first = pageSize->FirstItem())
+                    first->mTranslation = mPaperName;
+            }
+            mJobData->mPaperNotInPPD = true;
+        } else {
+            SetKZPrintSizeToDocumentSize();
+            mJobData->mPaperNotInPPD = false;
+        }
     }
-    mPane->setId(platform::makeControlId(kPaneSignature, kPaneNumber));
-    // The real panel's start of the job-properties hand-off reads the printer's
-    // watermarks into the job data; the job's output relies on that.
-    jobData->GetWatermarksFromPreferences();
-    mPane->setVisible(mModel != nullptr);
+
+    CreateBasicPanel();
+
+    mJobData->GetWatermarkList().Clear();
+
+    gUiPanel = this;
+    sEventPanel = this;
+
+    CopyPPD();
+
+    // The session start of the job-properties hand-off reads the printer's
+    // watermarks into the job data, which the job's output relies on; until the
+    // hand-off (and its segment) is wired in, only that part is done here.
+    mJobData->GetWatermarksFromPreferences();
+
+    mJobData->SetJPCopies(-1);
+    mJobData->SetCopies(mJobData->GetNumCopiesFromOS());
+
+    EnableControls(mPPD != nullptr);
     mBuilt = true;
 }
 
 UI_Panel::~UI_Panel() {
-    ReachModel();
-    if (mPane)
-        mPane->dispose();
-}
-
-void UI_Panel::ReachModel() const {
-    if (mModel != nullptr && mModel->GetControls() != nullptr)
-        (void)mModel->GetControls()->ControlCount();
+    RemoveHandlers();
+    ReleaseCustomizeWindow();
+    if (sEventPanel == this)
+        sEventPanel = nullptr;
+    if (gUiPanel == this)
+        gUiPanel = nullptr;
+    DeleteRows();
+    if (mBody)
+        mBody->dispose();
 }
 
 void UI_Panel::Show() {
-    ReachModel();
-    if (mPane)
-        mPane->setVisible(mModel != nullptr);
+    // Without a model there is nothing to show.
+    if (mBody)
+        mBody->setVisible(mPPD != nullptr);
+
+    if (!mWindowHandler && mOwnerWindow) {
+        // The window's registration leaves the events of the controls registered
+        // below to their own registration, so each event is handled once.
+        mLastStatus = mOwnerWindow->installEventHandler(
+            [](platform::EventHandlerCall& call, platform::Event& event, void* userData) {
+                auto* panel = static_cast<UI_Panel*>(userData);
+                if (panel != nullptr && panel == sEventPanel &&
+                    event.eventClass() == platform::kEventClassControl) {
+                    const platform::ControlRef control = event.control();
+                    if (control && panel->IsRegisteredControl(*control))
+                        return platform::kEventNotHandled;
+                }
+                return EventHandler(call, event, userData);
+            },
+            HandledEvents(), this, &mWindowHandler);
+        for (const platform::ControlRef& control :
+             {mJobPropertiesButton, mCustomizeButton, mDefaultsButton, mScrollControl}) {
+            if (!control)
+                continue;
+            platform::EventHandlerRef registration;
+            mLastStatus =
+                control->installEventHandler(&EventHandler, HandledEvents(), this, &registration);
+            if (registration)
+                mControlHandlers.push_back(std::move(registration));
+        }
+    }
+
+    ApplySmallScreenLayout();
+    if (mJobData == nullptr)
+        return;
+
+    bool enabled = false;
+    mJobData->ResetCalvexPrinterList();
+    mPrinterAddress = mJobData->GetCalvexPrinterAddress(mPrinterName, &enabled);
+    // With the address strip, the printer's entry is stored here with the two-way
+    // switch just read (enabled), and the strip's check box is set to it.
+
+    mJobData->SetCopies(mJobData->GetNumCopiesFromOS());
 }
 
 void UI_Panel::Hide() {
-    ReachModel();
-    if (mPane)
-        mPane->setVisible(false);
+    RemoveHandlers();
+    ReleaseCustomizeWindow();
+    if (mBody)
+        mBody->setVisible(false);
 }
 
-void UI_Panel::CommitUserChanges() {
-    ReachModel();
-}
+void UI_Panel::CommitUserChanges() {}
 
 int32_t UI_Panel::SyncUI() {
     return 0;
 }
 
-int32_t UI_Panel::ValidateUISettings(platform::StringRef /*text*/) {
+int32_t UI_Panel::ValidateUISettings(platform::StringRef) {
     return 0;
 }
 
 int32_t UI_Panel::ResetUI(PDEData* jobData) {
     mJobData = jobData;
-    mModel = jobData != nullptr ? jobData->GetModel() : nullptr;
+    KZOPPD* model = jobData != nullptr ? jobData->GetModel() : nullptr;
+    if (model == mPPD)
+        return 0;
+    ReleaseCustomizeWindow();
+    DeleteRows();
+    mPPD = model;
+    mControlOffset = 0;
+    if (mPPD != nullptr) {
+        PopulatePPDTreeStructure();
+        CreateBasicPanel();
+    } else {
+        Tree.Clear();
+        CreateBasicPanel();
+    }
+    EnableControls(mPPD != nullptr);
+    if (mBody && mPPD == nullptr)
+        mBody->setVisible(false);
     return 0;
 }
 
 void UI_Panel::ForgetModel() {
-    mModel = nullptr;
-    if (mPane)
-        mPane->setVisible(false);
+    ReleaseCustomizeWindow();
+    DeleteRows();
+    Tree.Clear();
+    mPPD = nullptr;
+    if (mScrollControl)
+        mScrollControl->setVisible(false);
+    EnableControls(false);
+    if (mBody)
+        mBody->setVisible(false);
+}
+
+void UI_Panel::SetJobPropertiesOpener(std::function<void(JP_ACTIONS)> opener) {
+    mJobPropertiesOpener = std::move(opener);
+}
+
+void UI_Panel::OpenJobProperties(JP_ACTIONS mode) {
+    if (gIgnoreButtonEvents || mPPD == nullptr)
+        return;
+    if (mJobPropertiesOpener)
+        mJobPropertiesOpener(mode);
+}
+
+UI_PopupControl* UI_Panel::PopupRow(int32_t row) const {
+    return row >= 0 && static_cast<std::size_t>(row) < kWidgetSlots ? mPopupControls[row].get()
+                                                                    : nullptr;
+}
+
+UI_CheckBoxControl* UI_Panel::CheckBoxRow(int32_t row) const {
+    return row >= 0 && static_cast<std::size_t>(row) < kWidgetSlots ? mCheckBoxControls[row].get()
+                                                                    : nullptr;
+}
+
+void UI_Panel::RemoveHandlers() {
+    if (mWindowHandler)
+        platform::removeEventHandler(mWindowHandler);
+    mWindowHandler.reset();
+    for (const platform::EventHandlerRef& registration : mControlHandlers)
+        platform::removeEventHandler(registration);
+    mControlHandlers.clear();
+}
+
+void UI_Panel::DeleteRows() {
+    for (auto& row : mPopupControls)
+        row.reset();
+    for (auto& row : mCheckBoxControls)
+        row.reset();
+}
+
+void UI_Panel::ReleaseCustomizeWindow() {
+    if (mCustomizeWindow)
+        mCustomizeWindow->dispose();
+    mCustomizeWindow.reset();
+}
+
+platform::ControlRef UI_Panel::FindInBody(platform::ControlId id) const {
+    if (!mBody)
+        return nullptr;
+    if (mBody->id() == id)
+        return mBody;
+    std::vector<platform::ControlRef> pending = mBody->embeddedControls();
+    for (std::size_t i = 0; i < pending.size(); ++i) {
+        if (pending[i]->id() == id)
+            return pending[i];
+        for (platform::ControlRef& child : pending[i]->embeddedControls())
+            pending.push_back(std::move(child));
+    }
+    return nullptr;
+}
+
+bool UI_Panel::IsRegisteredControl(const platform::Control& control) const {
+    for (const platform::ControlRef& own :
+         {mJobPropertiesButton, mCustomizeButton, mDefaultsButton, mScrollControl})
+        if (own.get() == &control)
+            return !mControlHandlers.empty();
+    return false;
+}
+
+bool UI_Panel::IsInBody(const platform::Control& control) const {
+    if (!mBody)
+        return false;
+    for (platform::ControlRef at = control.embedder(); at; at = at->embedder())
+        if (at == mBody)
+            return true;
+    return false;
+}
+
+void UI_Panel::EnableControls(bool enabled) {
+    for (const platform::ControlRef& control :
+         {mJobPropertiesButton, mCustomizeButton, mDefaultsButton, mScrollControl})
+        if (control)
+            control->setEnabled(enabled);
+}
+
+void UI_Panel::CopyPPD() {
+    const std::string& ppd = mJobData->GetPPDPath();
+    if (ppd.empty()) {
+        mPPDCopyError = ENOENT;
+        return;
+    }
+    mDialogFolder = std::make_unique<DialogFolder>();
+    if (!mDialogFolder->IsValid()) {
+        mPPDCopyError = mDialogFolder->Error();
+        return;
+    }
+    const std::string name = std::filesystem::path(ppd).filename().string() + ".ppd";
+    mPPDCopyPath = mDialogFolder->CopyFileIn(ppd, name, &mPPDCopyError);
 }
