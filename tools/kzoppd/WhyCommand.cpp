@@ -1,7 +1,7 @@
 #include "WhyCommand.h"
 
+#include "ModelArguments.h"
 #include "ModelJson.h"
-#include "SetValues.h"
 #include "ToolModel.h"
 #include "ToolSupport.h"
 
@@ -37,9 +37,7 @@ constexpr int kExitBlocked = 1;
 constexpr int kExitBadInput = 2;
 
 struct WhyOptions {
-    std::vector<std::string> accepted;
-    int parseOptions = kParseEverything;
-    std::vector<SetValue> settings;
+    ModelArguments model;
     bool json = false;
     std::string file;
     std::string keyword;
@@ -59,24 +57,12 @@ std::optional<WhyOptions> parseArguments(int argc, char** argv) {
     std::vector<std::string> operands;
     for (int i = 2; i < argc; ++i) {
         const std::string arg = argv[i];
-        const bool hasValue = i + 1 < argc;
-        if (arg == "--accept" && hasValue) {
-            options.accepted.emplace_back(argv[++i]);
-        } else if (arg == "--parse-options" && hasValue) {
-            char* end = nullptr;
-            const long value = std::strtol(argv[++i], &end, 10);
-            if (*end != '\0' || end == argv[i]) {
-                std::cerr << "kzoppd: --parse-options needs a number, not '" << argv[i] << "'\n";
-                return std::nullopt;
-            }
-            options.parseOptions = static_cast<int>(value);
-        } else if ((arg == "--set" || arg == "--set-from") && hasValue) {
-            std::string error;
-            if (!ReadSetValue(arg, argv[++i], options.settings, error)) {
-                std::cerr << "kzoppd: " << error << "\n";
-                return std::nullopt;
-            }
-        } else if (arg == "--json") {
+        const ArgumentRead read = ReadModelArgument(argc, argv, i, options.model);
+        if (read == ArgumentRead::kBad)
+            return std::nullopt;
+        if (read == ArgumentRead::kRead)
+            continue;
+        if (arg == "--json") {
             options.json = true;
         } else if (!arg.empty() && arg[0] != '-' && operands.size() < 2) {
             operands.push_back(arg);
@@ -98,19 +84,6 @@ std::optional<WhyOptions> parseArguments(int argc, char** argv) {
     options.keyword = choice->first;
     options.option = choice->second;
     return options;
-}
-
-// The model as dump builds it: parsed as the session parses, then each --set in
-// order. Null, with the reason written, when a --set names no control.
-std::unique_ptr<KZOPPD> buildModel(const WhyOptions& options) {
-    std::unique_ptr<KZOPPD> model = ParseModel(
-        options.file, static_cast<_PARSE_OPTIONS_>(options.parseOptions), options.accepted);
-    std::string error;
-    if (!ApplySetValues(*model, options.settings, error)) {
-        std::cerr << "kzoppd: " << error << "\n";
-        return nullptr;
-    }
-    return model;
 }
 
 // Whether the PPD offers option for keyword as a choice the panel shows; the
@@ -217,7 +190,7 @@ int WhyCommand(int argc, char** argv) {
         std::cerr << "kzoppd: cannot read " << options->file << ": " << problem << "\n";
         return kExitBadInput;
     }
-    std::unique_ptr<KZOPPD> model = buildModel(*options);
+    std::unique_ptr<KZOPPD> model = BuildModel(options->file, options->model);
     if (!model || !offers(*model, *options))
         return kExitBadInput;
 

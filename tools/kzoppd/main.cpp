@@ -14,8 +14,8 @@
 // read and a settings file that is named (KZOPDE_SETTINGS) or there but cannot be
 // used.
 
+#include "ModelArguments.h"
 #include "ModelJson.h"
-#include "SetValues.h"
 #include "ToolModel.h"
 #include "ToolSupport.h"
 #include "WhyCommand.h"
@@ -46,9 +46,7 @@ void usage() {
 }
 
 struct DumpOptions {
-    std::vector<std::string> accepted;
-    int parseOptions = kParseEverything;
-    std::vector<SetValue> settings;
+    ModelArguments model;
     std::string file;
 };
 
@@ -56,24 +54,12 @@ std::optional<DumpOptions> parseDumpArguments(int argc, char** argv) {
     DumpOptions options;
     for (int i = 2; i < argc; ++i) {
         const std::string arg = argv[i];
-        const bool hasValue = i + 1 < argc;
-        if (arg == "--accept" && hasValue) {
-            options.accepted.emplace_back(argv[++i]);
-        } else if (arg == "--parse-options" && hasValue) {
-            char* end = nullptr;
-            const long value = std::strtol(argv[++i], &end, 10);
-            if (*end != '\0' || end == argv[i]) {
-                std::cerr << "kzoppd: --parse-options needs a number, not '" << argv[i] << "'\n";
-                return std::nullopt;
-            }
-            options.parseOptions = static_cast<int>(value);
-        } else if ((arg == "--set" || arg == "--set-from") && hasValue) {
-            std::string error;
-            if (!ReadSetValue(arg, argv[++i], options.settings, error)) {
-                std::cerr << "kzoppd: " << error << "\n";
-                return std::nullopt;
-            }
-        } else if (!arg.empty() && arg[0] != '-' && options.file.empty()) {
+        const ArgumentRead read = ReadModelArgument(argc, argv, i, options.model);
+        if (read == ArgumentRead::kBad)
+            return std::nullopt;
+        if (read == ArgumentRead::kRead)
+            continue;
+        if (!arg.empty() && arg[0] != '-' && options.file.empty()) {
             options.file = arg;
         } else {
             std::cerr << "kzoppd: unexpected argument '" << arg << "'\n";
@@ -104,13 +90,9 @@ int dump(int argc, char** argv) {
     }
     if (!checkReadable(options->file))
         return kExitUnreadable;
-    std::unique_ptr<KZOPPD> model = ParseModel(
-        options->file, static_cast<_PARSE_OPTIONS_>(options->parseOptions), options->accepted);
-    std::string error;
-    if (!ApplySetValues(*model, options->settings, error)) {
-        std::cerr << "kzoppd: " << error << "\n";
+    std::unique_ptr<KZOPPD> model = BuildModel(options->file, options->model);
+    if (!model)
         return kExitUsage;
-    }
     WriteModelJson(*model, std::cout);
     std::cout << "\n";
     return std::cout.flush() ? 0 : kExitUnreadable;
