@@ -2,6 +2,9 @@
 
 // The PostScript data files ("/tmp/Tandel.temp" + a UUID) that exist now, so that
 // a test can tell which ones it made and remove them, or check that it made none.
+// Other tests make and remove data files at the same time: a check that no file
+// was left behind looks for a mark of the test's own inside the files, not at the
+// folder's listing.
 
 #include <filesystem>
 #include <set>

@@ -180,12 +180,27 @@ TEST_F(KZOJobTicketTest, ExistingPairListInTheSessionIsAppendedToNotOwned) {
     EXPECT_EQ(blocks[1].bytes, "%KZONote");
 }
 
+// The data files in /tmp now with a block that holds mark.
+std::set<std::string> DataFilesHolding(const std::string& mark) {
+    std::set<std::string> found;
+    for (const std::string& path : DataFilesInTmp()) {
+        std::vector<PostScriptDataBlock> blocks;
+        std::string error;
+        if (!ReadPostScriptDataFile(path, blocks, error))
+            continue;
+        for (const PostScriptDataBlock& block : blocks)
+            if (block.bytes.find(mark) != std::string::npos)
+                found.insert(path);
+    }
+    return found;
+}
+
 TEST_F(KZOJobTicketTest, FailedRecordLeavesThePreviousItemInPlace) {
     mSettings->setString("host", kKey->utf8(), String::fromUtf8("/tmp/earlier"), true);
     PrintSettingsTicket settings(&mSession);
     KZOJobTicket job(&settings, kKey);
-    ASSERT_TRUE(job.Add(kPSSiteFeatureCode, "x", 1));
-    const std::set<std::string> before = DataFilesInTmp();
+    const std::string mark = "% unrecorded " + std::to_string(::getpid()) + "\n";
+    ASSERT_TRUE(job.Add(kPSSiteFeatureCode, mark.data(), mark.size()));
     EXPECT_FALSE(job.Save(kClient));
     track(job);
     EXPECT_EQ(job.GetLastStatus(), kPrintItemLocked);
@@ -193,7 +208,7 @@ TEST_F(KZOJobTicketTest, FailedRecordLeavesThePreviousItemInPlace) {
     mSettings->getString(kKey->utf8(), recorded);
     EXPECT_EQ(recorded->utf8(), "/tmp/earlier");
     EXPECT_TRUE(job.GetDataFilePath().empty());
-    EXPECT_EQ(DataFilesInTmp(), before) << "a data file no ticket names is not left behind";
+    EXPECT_TRUE(DataFilesHolding(mark).empty()) << "a data file no ticket names is not left behind";
 }
 
 TEST_F(KZOJobTicketTest, ControlPostScriptOnEitherSideOfTheLocalBufferAddsWholePairs) {
