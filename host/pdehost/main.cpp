@@ -13,6 +13,7 @@
 //     "prologue": { "title", "creator", "optionKind", "width", "height" },
 //     "operations": [ { "operation", "status" } ] in call order,
 //     "script": [ { "line", "action", "status" } ], "values": { KEY: value },
+//     "controls": { ID or "ID ITEM": what the control or menu item showed },
 //     "ended": "print" | "cancel", "psDataFile": str|null,
 //     "job": { "output": path } | { "queue": name, "jobId": n } | null,
 //     "snapshot": path|null, "error": str|null, "status": int }
@@ -225,6 +226,7 @@ int main(int argc, char** argv) {
     std::optional<std::string> dataFile;
     std::optional<PrintOutcome> printed;
     nlohmann::ordered_json scriptReport = nullptr, values = nlohmann::ordered_json::object();
+    nlohmann::ordered_json controls = nlohmann::ordered_json::object();
     bool snapshotTaken = false;
     {
         HostDialog dialog(*printer, options);
@@ -241,6 +243,7 @@ int main(int argc, char** argv) {
             run.Run(*script);
             scriptReport = run.Results();
             values = run.Values();
+            controls = run.Controls();
             if (run.Failed() && status == 0) {
                 status = kExitFailed;
                 failure = "a script action failed";
@@ -302,6 +305,7 @@ int main(int argc, char** argv) {
     report["operations"] = operations;
     report["script"] = scriptReport;
     report["values"] = values;
+    report["controls"] = controls;
     report["ended"] = end == DialogEnd::kPrint ? "print" : "cancel";
     report["psDataFile"] = dataFile ? nlohmann::ordered_json(*dataFile) : nullptr;
     report["job"] = nullptr;
