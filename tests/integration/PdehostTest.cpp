@@ -223,6 +223,40 @@ TEST_F(PdehostTest, PrintToAFileWritesThePlacedJob) {
     EXPECT_EQ(report.dump().find(printed_job::kPassword), std::string::npos);
 }
 
+// The next dialog on a ticket opens on the paper the last Print used, so that the
+// pop-up shows what the job gets; a paper given then is a change the job follows.
+TEST_F(PdehostTest, NextDialogOpensOnThePaperTheLastPrintUsed) {
+    const std::string ticket = mHome.File("t.plist");
+    struct Print {
+        const char* name;
+        std::string arguments;
+        const char* script;
+        const char* shown; // the paper pop-up's text when the dialog opened
+        const char* code;  // the job's page size
+    };
+    const std::vector<Print> prints = {
+        {"Letter picked", "", "pick papr:1 Letter\nprint\n", nullptr, "/PageSize[612 792]"},
+        {"the next dialog", "", "read papr:1\nprint\n", "Letter", "/PageSize[612 792]"},
+        {"A3 given", "--paper A3", "read papr:1\nprint\n", "A3", "/PageSize[842 1191]"},
+    };
+    for (const Print& print : prints) {
+        SCOPED_TRACE(print.name);
+        const std::string job = mHome.File("job.ps");
+        const nlohmann::json report =
+            run("--ppd " + ShellQuoted(kSamplePPD) + " --settings " + ShellQuoted(ticket) + " " +
+                print.arguments + " --output " + ShellQuoted(job) + " --document " +
+                ShellQuoted(printed_job::kSampleDocument) + " --script " +
+                ShellQuoted(script("s.txt", print.script)));
+        ASSERT_TRUE(report.is_object());
+        ASSERT_EQ(report["status"], 0) << report.dump(2);
+        if (print.shown != nullptr)
+            EXPECT_EQ(report["controls"]["papr:1"]["text"], print.shown);
+        const std::string placed = printed_job::readText(job);
+        EXPECT_EQ(printed_job::occurrences(placed, "/PageSize["), 1u);
+        EXPECT_NE(placed.find(print.code), std::string::npos);
+    }
+}
+
 TEST_F(PdehostTest, SnapshotDrawsTheDialogWithThePane) {
     const std::string picture = mHome.File("dialog.png");
     const nlohmann::json report =
