@@ -161,6 +161,7 @@ int32_t UI_Panel::ResetUI(PDEData* jobData) {
     ReleaseCustomizeWindow();
     DeleteRows();
     mPPD = model;
+    mFirstPageSizeRenamed = false; // an item of the model before
     mControlOffset = 0;
     if (mPPD != nullptr) {
         PopulatePPDTreeStructure();
@@ -180,6 +181,7 @@ void UI_Panel::ForgetModel() {
     DeleteRows();
     Tree.Clear();
     mPPD = nullptr;
+    mFirstPageSizeRenamed = false;
     if (mScrollControl)
         mScrollControl->setVisible(false);
     EnableControls(false);
