@@ -7,9 +7,9 @@
 
 namespace {
 
-const std::set<std::string> kVerbs = {"click",    "pick", "check", "type",     "key",
-                                      "when",     "end",  "set",   "set-from", "get",
-                                      "snapshot", "sync", "wait",  "print",    "cancel"};
+const std::set<std::string> kVerbs = {"click", "pick", "check",    "type",  "key",  "when",
+                                      "end",   "set",  "set-from", "get",   "read", "snapshot",
+                                      "sync",  "wait", "print",    "cancel"};
 
 const std::set<std::string> kKeys = {"return", "escape", "tab",   "shift-tab", "up",
                                      "down",   "left",   "right", "space"};
@@ -54,6 +54,8 @@ std::string problemOf(const ScriptAction& action) {
     }
     if (action.verb == "get")
         return w.size() == 1 && w[0][0] == '*' ? "" : "get needs one *KEYWORD";
+    if (action.verb == "read")
+        return needsId(1);
     if (action.verb == "snapshot")
         return action.rest.empty() ? "snapshot needs a file name" : "";
     if (action.verb == "sync")

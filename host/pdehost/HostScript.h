@@ -19,7 +19,14 @@
 //                          does not show, such as job notes
 //   set-from KEY=FILE      the same with the value read from FILE (one final line
 //                          end dropped), so that a password need not be in the script
-//   get KEY                reports the control's value in the output's "values"
+//   get KEY                reports the model's value of KEY in the output's "values"
+//   read ID [ITEM]         reports what the control shows, as the toolkit reads it
+//                          back, in the output's "controls" under "ID" (or "ID ITEM"):
+//                          its text (a pop-up's chosen item, a button's title, an
+//                          edit text's text), value, whether it is enabled and
+//                          visible, and its tooltip; with ITEM (a number from 1 or
+//                          the item's text) one item of a pop-up's menu: its text,
+//                          whether it is enabled, and its tooltip
 //   snapshot FILE.png      draws the current window into a PNG file
 //   sync [reinitialize]    a committing (or re-initialising) sync, without printing
 //   wait MS                runs the loop for MS milliseconds (at most 10000)

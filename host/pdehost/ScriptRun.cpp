@@ -45,6 +45,21 @@ int itemOf(platform::Window& window, platform::ControlId id, const std::string& 
     return 0;
 }
 
+// A text as JSON: null for none.
+nlohmann::ordered_json textOf(const platform::StringRef& text) {
+    return text ? nlohmann::ordered_json(text->utf8()) : nlohmann::ordered_json(nullptr);
+}
+
+// The text a control shows: a pop-up's chosen item, an edit or static text's text,
+// another control's title.
+platform::StringRef shownText(const platform::Control& control) {
+    if (control.menu() != nullptr)
+        return control.menu()->itemText(control.value());
+    if (const platform::StringRef text = control.text())
+        return text;
+    return control.title();
+}
+
 } // namespace
 
 void ScriptRun::Run(const std::vector<ScriptAction>& actions) {
@@ -121,6 +136,8 @@ int32_t ScriptRun::RunOne(const ScriptAction& action, platform::Window& window) 
             mValues[w[0]] = value;
         return status;
     }
+    if (verb == "read")
+        return Read(action, window);
     if (verb == "snapshot")
         return platform::writeWindowSnapshot(window, action.rest);
     if (verb == "sync")
@@ -134,4 +151,29 @@ int32_t ScriptRun::RunOne(const ScriptAction& action, platform::Window& window) 
     if (verb == "cancel")
         return platform::clickControl(mDialog.Window(), platform::makeControlId("canc", 1));
     return platform::kToolkitBadParameter;
+}
+
+int32_t ScriptRun::Read(const ScriptAction& action, platform::Window& window) {
+    const platform::ControlId id = *platform::parseControlId(action.words.at(0));
+    const platform::ControlRef control = window.findControl(id);
+    if (!control)
+        return platform::kControlNotFound;
+    const std::size_t blank = action.rest.find_first_of(" \t");
+    if (blank == std::string::npos) {
+        mControls[action.words[0]] = {{"text", textOf(shownText(*control))},
+                                      {"value", control->value()},
+                                      {"enabled", control->isEnabled()},
+                                      {"visible", control->isVisible()},
+                                      {"tooltip", textOf(control->tooltip())}};
+        return 0;
+    }
+    const std::string item = action.rest.substr(action.rest.find_first_not_of(" \t", blank));
+    const int number = itemOf(window, id, item);
+    platform::Menu* menu = control->menu();
+    if (menu == nullptr || number < 1 || number > menu->itemCount())
+        return platform::kMenuItemNotFound;
+    mControls[action.words[0] + " " + item] = {{"text", textOf(menu->itemText(number))},
+                                               {"enabled", menu->isItemEnabled(number)},
+                                               {"tooltip", textOf(menu->itemTooltip(number))}};
+    return 0;
 }

@@ -30,14 +30,17 @@ public:
     // Whether an action failed (its status was not 0).
     bool Failed() const { return mFailed; }
 
-    // [ { "line", "action", "status" } ] in the order run, and the values `get` read.
+    // [ { "line", "action", "status" } ] in the order run, the values `get` read
+    // and what the controls `read` read showed.
     nlohmann::ordered_json Results() const { return mResults; }
     nlohmann::ordered_json Values() const { return mValues; }
+    nlohmann::ordered_json Controls() const { return mControls; }
 
 private:
     // Runs actions on window until one fails or the dialog ends: false then.
     bool RunOn(const std::vector<ScriptAction>& actions, platform::Window& window);
     int32_t RunOne(const ScriptAction& action, platform::Window& window);
+    int32_t Read(const ScriptAction& action, platform::Window& window);
 
     HostDialog& mDialog;
     PlugInHost& mHost;
@@ -45,4 +48,5 @@ private:
     bool mFailed = false;
     nlohmann::ordered_json mResults = nlohmann::ordered_json::array();
     nlohmann::ordered_json mValues = nlohmann::ordered_json::object();
+    nlohmann::ordered_json mControls = nlohmann::ordered_json::object();
 };

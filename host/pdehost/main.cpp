@@ -1,7 +1,8 @@
 // pdehost: the host print dialog that loads the plug-in. It makes a print session
 // for one printer (--ppd and friends, or a CUPS --queue), keeps the print-settings
 // ticket in a file between dialogs (--settings, default one per printer below the
-// user's configuration folder), shows its window with the plug-in's pane and
+// user's configuration folder; it also keeps the paper of the last Print, which
+// the next dialog opens on unless --paper is given), shows its window with the plug-in's pane and
 // drives the plug-in's ten operations in the host's order: prologue, initialise,
 // open; close and sync on Print (a committing sync) or Cancel (a re-initialising
 // sync, which throws the edits away and writes nothing); summary text; terminate.
@@ -13,6 +14,7 @@
 //     "prologue": { "title", "creator", "optionKind", "width", "height" },
 //     "operations": [ { "operation", "status" } ] in call order,
 //     "script": [ { "line", "action", "status" } ], "values": { KEY: value },
+//     "controls": { ID or "ID ITEM": what the control or menu item showed },
 //     "ended": "print" | "cancel", "psDataFile": str|null,
 //     "job": { "output": path } | { "queue": name, "jobId": n } | null,
 //     "snapshot": path|null, "error": str|null, "status": int }
@@ -58,6 +60,10 @@ namespace {
 constexpr int kExitFailed = 1;
 constexpr int kExitUnusable = 2;
 constexpr const char* kHostClient = "com.kzo.pdehost";
+// The paper the last Print used, kept in the print-settings ticket: the page
+// format is the host's, and the next dialog opens with it, as the extension's
+// values saved in the same ticket are restored.
+constexpr const char* kHostPaperItem = "com.kzo.pdehost.PaperName";
 
 int refuse(const std::string& message) {
     std::cerr << "pdehost: " << message << "\n";
@@ -127,6 +133,18 @@ platform::TicketRef readSettings(const std::string& path, std::string& error) {
         return nullptr;
     }
     return ticket;
+}
+
+// The paper the ticket says the last Print used, when the printer has it.
+std::optional<std::string> savedPaper(const HostPrinter& printer,
+                                      const platform::TicketRef& printSettings) {
+    platform::StringRef name;
+    if (printSettings->getString(kHostPaperItem, name) != 0 || !name)
+        return std::nullopt;
+    for (const PaperSize& size : printer.papers)
+        if (size.name == name->utf8())
+            return size.name;
+    return std::nullopt;
 }
 
 platform::HostPrintSetup hostSetup(const HostPrinter& printer, const HostOptions& options,
@@ -205,7 +223,17 @@ int main(int argc, char** argv) {
         platform::String::fromUtf8(printer->name),
         printer->deviceUri.empty() ? nullptr : platform::Url::parse(printer->deviceUri),
         platform::Url::fromPath(printer->ppdPath)));
-    platform::fillHostItems(session, kHostClient, hostSetup(*printer, options, nullptr),
+    // The dialog opens on the paper of the last Print, which the extension's
+    // restored values were chosen with; a --paper that differs is the user's
+    // change of it in the dialog.
+    const std::optional<std::string> lastPaper = savedPaper(*printer, printSettings);
+    HostOptions opening = options;
+    if (lastPaper)
+        opening.paper = lastPaper;
+    HostOptions shown = options;
+    if (!shown.paper && lastPaper)
+        shown.paper = lastPaper;
+    platform::fillHostItems(session, kHostClient, hostSetup(*printer, opening, nullptr),
                             printSettings);
 
     nlohmann::ordered_json report = {{"printer", printer->name},
@@ -225,9 +253,10 @@ int main(int argc, char** argv) {
     std::optional<std::string> dataFile;
     std::optional<PrintOutcome> printed;
     nlohmann::ordered_json scriptReport = nullptr, values = nlohmann::ordered_json::object();
+    nlohmann::ordered_json controls = nlohmann::ordered_json::object();
     bool snapshotTaken = false;
     {
-        HostDialog dialog(*printer, options);
+        HostDialog dialog(*printer, shown);
         const bool started = note(host.Prologue()) == 0;
         if (started) {
             dialog.SetPaneTitle(host.Title());
@@ -241,6 +270,7 @@ int main(int argc, char** argv) {
             run.Run(*script);
             scriptReport = run.Results();
             values = run.Values();
+            controls = run.Controls();
             if (run.Failed() && status == 0) {
                 status = kExitFailed;
                 failure = "a script action failed";
@@ -262,6 +292,9 @@ int main(int argc, char** argv) {
                 platform::fillHostItems(session, kHostClient, hostSetup(*printer, options, &dialog),
                                         printSettings);
                 if (note(host.Sync(&session, false)) == 0) {
+                    if (const PaperSize* paper = dialog.Paper())
+                        printSettings->setString(kHostClient, kHostPaperItem,
+                                                 platform::String::fromUtf8(paper->name));
                     const int32_t written = printSettings->writeToFile(settingsPath);
                     if (written != 0) {
                         failure = "cannot write " + settingsPath + ": " +
@@ -302,6 +335,7 @@ int main(int argc, char** argv) {
     report["operations"] = operations;
     report["script"] = scriptReport;
     report["values"] = values;
+    report["controls"] = controls;
     report["ended"] = end == DialogEnd::kPrint ? "print" : "cancel";
     report["psDataFile"] = dataFile ? nlohmann::ordered_json(*dataFile) : nullptr;
     report["job"] = nullptr;

@@ -44,19 +44,9 @@ UI_Panel::UI_Panel(platform::InterfaceFile* nib, platform::Control* parentPane, 
     PopulatePPDTreeStructure();
     DeleteRows();
 
-    if (!mJobData->mReinitialized && !mJobData->mValuesRestored && mPPD != nullptr) {
-        if (GetOSPageSize()) {
-            if (PPDXPopupControl* pageSize = mPPD->GetControls()->LookupPopup("*PageSize")) {
-                pageSize->SetValue(1);
-                if (_PopupItem* first = pageSize->FirstItem())
-                    first->mTranslation = mPaperName;
-            }
-            mJobData->mPaperNotInPPD = true;
-        } else {
-            SetKZPrintSizeToDocumentSize();
-            mJobData->mPaperNotInPPD = false;
-        }
-    }
+    mMatchedPaperName = CopyPaperName();
+    if (!mJobData->mReinitialized && !mJobData->mValuesRestored && mPPD != nullptr)
+        MatchDialogPaper();
 
     CreateBasicPanel();
 
@@ -143,7 +133,17 @@ void UI_Panel::Hide() {
         mBody->setVisible(false);
 }
 
-void UI_Panel::CommitUserChanges() {}
+void UI_Panel::CommitUserChanges() {
+    // The one edit not in the model yet: a paper the user chose in the host's
+    // dialog after the panel matched it.
+    if (mPPD == nullptr || mJobData == nullptr)
+        return;
+    const platform::StringRef paper = CopyPaperName();
+    if (!paper || (mMatchedPaperName && paper->compare(*mMatchedPaperName, true) == 0))
+        return;
+    MatchDialogPaper();
+    mMatchedPaperName = paper;
+}
 
 int32_t UI_Panel::SyncUI() {
     return 0;
@@ -161,6 +161,7 @@ int32_t UI_Panel::ResetUI(PDEData* jobData) {
     ReleaseCustomizeWindow();
     DeleteRows();
     mPPD = model;
+    mFirstPageSizeRenamed = false; // an item of the model before
     mControlOffset = 0;
     if (mPPD != nullptr) {
         PopulatePPDTreeStructure();
@@ -180,6 +181,7 @@ void UI_Panel::ForgetModel() {
     DeleteRows();
     Tree.Clear();
     mPPD = nullptr;
+    mFirstPageSizeRenamed = false;
     if (mScrollControl)
         mScrollControl->setVisible(false);
     EnableControls(false);

@@ -148,7 +148,9 @@ public:
     // Removes the handlers Show installed, closes the customize dialog and hides
     // the body.
     void Hide();
-    // Nothing to do: every edit is in the model already.
+    // Every edit in the panel is in the model already; when the host's paper
+    // differs from the one the panel matched last (the user changed it in the
+    // dialog), it is matched now, so the job gets the paper the dialog shows.
     void CommitUserChanges();
     // Answer 0.
     int32_t SyncUI();
@@ -203,6 +205,12 @@ public:
     bool GetOSPageSize();
     // Unless "*KZPrintSize" is "SameAsPageSize", sets it to the page size's value.
     void SetKZPrintSizeToDocumentSize();
+    // The dialog's paper into the model: GetOSPageSize, and for a paper the model
+    // lacks the first "*PageSize" item chosen and named after it; else
+    // SetKZPrintSizeToDocumentSize. Sets the job data's paper-not-in-model flag. A
+    // paper matched before that the model lacked is undone first (the first
+    // item's name and the custom print size).
+    void MatchDialogPaper();
 
     // --- Events (UI_PanelEvents.cpp) ---
 
@@ -351,6 +359,12 @@ private:
     platform::StringRef mPrinterName;
     platform::StringRef mPaperName;
     platform::StringRef mCustomPageSizeValue;
+    // The page format's paper name when the panel was built or last matched it.
+    platform::StringRef mMatchedPaperName;
+    // The first "*PageSize" item's own name while a paper the model lacks
+    // stands in its place.
+    platform::StringRef mFirstPageSizeTranslation;
+    bool mFirstPageSizeRenamed = false;
     bool mBuilt = false;
     bool mNibBuilt = false;
     int32_t mLastStatus = 0;

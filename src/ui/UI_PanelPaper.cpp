@@ -128,3 +128,31 @@ void UI_Panel::SetKZPrintSizeToDocumentSize() {
         printSize->SetCurrentControlWithCFString(value.get());
     }
 }
+
+void UI_Panel::MatchDialogPaper() {
+    if (mPPD == nullptr || mPPD->GetControls() == nullptr || mJobData == nullptr)
+        return;
+    PPDXControls* controls = mPPD->GetControls();
+    PPDXPopupControl* pageSize = controls->LookupPopup("*PageSize");
+    if (mFirstPageSizeRenamed) {
+        if (_PopupItem* first = pageSize != nullptr ? pageSize->FirstItem() : nullptr)
+            first->mTranslation = mFirstPageSizeTranslation;
+        mFirstPageSizeRenamed = false;
+        if (PPDXControl* printSize = controls->Lookup("*KZPrintSize"))
+            printSize->ResetToDefaultValue();
+    }
+    if (GetOSPageSize()) {
+        if (pageSize != nullptr) {
+            pageSize->SetValue(1);
+            if (_PopupItem* first = pageSize->FirstItem()) {
+                mFirstPageSizeTranslation = first->mTranslation;
+                mFirstPageSizeRenamed = true;
+                first->mTranslation = mPaperName;
+            }
+        }
+        mJobData->mPaperNotInPPD = true;
+    } else {
+        SetKZPrintSizeToDocumentSize();
+        mJobData->mPaperNotInPPD = false;
+    }
+}

@@ -1,8 +1,8 @@
 // The dialog printing through CUPS: a private server with a queue made from the
 // sample PPD, pdehost taking the printer from the server (--queue), a script that
-// sets two options, a job note and a password and prints, on a ticket and address
-// list that select a first-page watermark. The file the queue's device gets is
-// checked and rendered.
+// picks two options in the panel, sets the tray, a job note and a password and
+// prints, on a ticket and address list that select a first-page watermark. The
+// file the queue's device gets is checked and rendered.
 
 #include "host/cups/CupsConnection.h"
 #include "host/cups/CupsJobSubmission.h"
@@ -48,7 +48,9 @@ TEST(PdehostCupsTest, PrintFromTheDialogReachesTheQueueWithOurBlocksAndTheWaterm
     const std::string passwordFile = home.Path() + "/password.txt";
     std::ofstream(passwordFile) << kPassword << "\n";
     const std::string scriptPath = home.Path() + "/print.txt";
-    std::ofstream(scriptPath) << "set *KZDuplex=DuplexTumble\n"
+    // Two choices in the panel's rows, the tray (no shortcut) on the model.
+    std::ofstream(scriptPath) << "pick Cntl:2000 Short Edge\n"
+                                 "pick Cntl:2001 Grouped\n"
                                  "set *InputSlot=Tray2\n"
                                  "set *Notes1="
                               << kNote
@@ -80,7 +82,9 @@ TEST(PdehostCupsTest, PrintFromTheDialogReachesTheQueueWithOurBlocksAndTheWaterm
     ASSERT_TRUE(end) << error << "\n" << cupsd.ErrorLog();
     ASSERT_EQ(*end, CupsJobEnd::kCompleted) << cupsd.ErrorLog();
 
-    expectPrintedSampleJob(readText(cupsd.OutputOf(kQueue)));
+    const std::string printed = readText(cupsd.OutputOf(kQueue));
+    EXPECT_EQ(occurrences(printed, "%%BeginFeature: *KZSort Group\n"), 1u);
+    expectPrintedSampleJob(printed);
     for (const std::string& path : made)
         std::remove(path.c_str());
 }

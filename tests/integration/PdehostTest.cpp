@@ -66,13 +66,15 @@ protected:
     std::vector<std::string> mMade;
 };
 
-// Print commits the choices: the ticket file keeps the values under the client
-// identifier, the data file is the user's alone and holds the feature block, and
-// the next dialog on that ticket has the value back in its model.
-TEST_F(PdehostTest, PrintSavesTheChoicesWhichTheNextDialogRestores) {
+// Print commits the choices made in the panel: the ticket file keeps the values
+// under the client identifier, the data file is the user's alone and holds the
+// feature block, and the next dialog on that ticket shows the value in the
+// panel's pop-up. A re-initialising sync there rebuilds the panel from the
+// ticket: the rows are shown again, with the saved value, the unsaved edit gone.
+TEST_F(PdehostTest, PrintSavesThePanelsChoicesWhichTheNextDialogShows) {
     const std::string ticket = mHome.File("ticket.plist");
-    const std::string first = script("first.txt", "# the duplex and a note, then print\n"
-                                                  "set *KZDuplex=DuplexTumble\n"
+    const std::string first = script("first.txt", "# the duplex in the panel, a note, then print\n"
+                                                  "pick Cntl:2000 Short Edge\n"
                                                   "set *Notes1=Call me\n"
                                                   "print\n");
     ToolRun ran;
@@ -107,17 +109,76 @@ TEST_F(PdehostTest, PrintSavesTheChoicesWhichTheNextDialogRestores) {
                                      " show " + ShellQuoted(dataFile));
     ASSERT_EQ(shown.status, 0);
     EXPECT_NE(shown.out.find("%%BeginFeature: *KZDuplex DuplexTumble"), std::string::npos);
+    EXPECT_NE(shown.out.find("%%BeginFeature: *Notes1 "), std::string::npos);
 
-    const std::string second = script("second.txt", "get *KZDuplex\ncancel\n");
+    const std::string second = script("second.txt", "pick Cntl:2000 Long Edge\n"
+                                                    "sync reinitialize\n"
+                                                    "read Cntl:2000\n"
+                                                    "read Ttle:2000\n"
+                                                    "get *KZDuplex\n"
+                                                    "cancel\n");
     const nlohmann::json again = run("--ppd " + ShellQuoted(kSamplePPD) + " --settings " +
                                      ShellQuoted(ticket) + " --script " + ShellQuoted(second));
     ASSERT_TRUE(again.is_object());
+    EXPECT_EQ(again["status"], 0) << again.dump(2);
+    const nlohmann::json& script = again["script"];
+    ASSERT_EQ(script.size(), 6u) << again.dump(2);
+    EXPECT_EQ(script[1]["action"], "sync reinitialize");
+    EXPECT_EQ(script[1]["status"], 0);
+    const nlohmann::json& popup = again["controls"]["Cntl:2000"];
+    EXPECT_EQ(popup["text"], "Short Edge") << again.dump(2);
+    EXPECT_EQ(popup["value"], 3);
+    EXPECT_EQ(popup["visible"], true);
+    EXPECT_EQ(popup["enabled"], true);
+    EXPECT_EQ(again["controls"]["Ttle:2000"]["text"], "Two-Sided Printing: ");
+    EXPECT_EQ(again["controls"]["Ttle:2000"]["visible"], true);
     EXPECT_EQ(again["values"]["*KZDuplex"], "DuplexTumble");
     EXPECT_EQ(again["ended"], "cancel");
     EXPECT_TRUE(again["psDataFile"].is_null()) << "Cancel writes nothing";
     EXPECT_NE(std::find(again["operations"].begin(), again["operations"].end(),
                         nlohmann::json{{"operation", "sync (reinitialize)"}, {"status", 0}}),
               again["operations"].end());
+}
+
+// The dialog opens with the saved choice in the pop-up, read from the control.
+TEST_F(PdehostTest, NextDialogOpensWithTheSavedChoiceInThePopup) {
+    const std::string ticket = mHome.File("ticket.plist");
+    ASSERT_EQ(run("--ppd " + ShellQuoted(kSamplePPD) + " --settings " + ShellQuoted(ticket) +
+                  " --script " +
+                  ShellQuoted(script("first.txt", "pick Cntl:2000 Short Edge\nprint\n")))["status"],
+              0);
+    const nlohmann::json again =
+        run("--ppd " + ShellQuoted(kSamplePPD) + " --settings " + ShellQuoted(ticket) +
+            " --script " + ShellQuoted(script("second.txt", "read Cntl:2000\ncancel\n")));
+    ASSERT_TRUE(again.is_object());
+    EXPECT_EQ(again["controls"]["Cntl:2000"]["text"], "Short Edge") << again.dump(2);
+    EXPECT_EQ(again["controls"]["Cntl:2000"]["value"], 3);
+}
+
+// A choice the panel's two-sided row forbids is greyed in the media row's menu,
+// and its tooltip, read back through the toolkit, says why and what to change.
+TEST_F(PdehostTest, GreyedMenuItemSaysWhyInItsTooltip) {
+    const std::string picture = mHome.File("greyed.png");
+    const nlohmann::json report =
+        run("--ppd " + ShellQuoted(kSamplePPD) + " --settings " +
+            ShellQuoted(mHome.File("t.plist")) + " --script " +
+            ShellQuoted(script("s.txt", "pick Cntl:2000 Short Edge\n"
+                                        "click Cntl:2003\n"
+                                        "read Cntl:2003 Transparency\n"
+                                        "read Cntl:2003 Heavy Stock\n"
+                                        "pick Cntl:2003 Transparency\n")) +
+            " --snapshot " + ShellQuoted(picture));
+    ASSERT_TRUE(report.is_object());
+    const nlohmann::json& greyed = report["controls"]["Cntl:2003 Transparency"];
+    EXPECT_EQ(greyed["enabled"], false) << report.dump(2);
+    EXPECT_EQ(greyed["tooltip"], "Not available with Two-Sided Printing: Short Edge. "
+                                 "Choose Two-Sided Printing: Off to allow it.");
+    EXPECT_EQ(report["controls"]["Cntl:2003 Heavy Stock"]["enabled"], true);
+    EXPECT_TRUE(report["controls"]["Cntl:2003 Heavy Stock"]["tooltip"].is_null());
+    // The greyed item cannot be chosen: the script stops there, nothing printed.
+    EXPECT_NE(report["script"].back()["status"], 0);
+    EXPECT_EQ(report["ended"], "cancel");
+    EXPECT_EQ(report["snapshot"], picture);
 }
 
 // Without --settings the ticket is kept per printer below the configuration folder.
@@ -133,8 +194,9 @@ TEST_F(PdehostTest, TicketIsKeptPerPrinterBelowTheConfigurationFolder) {
     EXPECT_EQ(info.st_mode & 0777, 0600u);
 }
 
-// The script's host controls go through the window; --output gets the placed job,
-// and a value read from a file never shows in the output.
+// The script's host controls go through the window (the orientation and the
+// paper reach the job); --output gets the placed job, and a value read from a
+// file never shows in the output.
 TEST_F(PdehostTest, PrintToAFileWritesThePlacedJob) {
     const std::string password = mHome.Write("password.txt", printed_job::kPassword + "\n");
     const std::string job = mHome.File("job.ps");
@@ -142,7 +204,8 @@ TEST_F(PdehostTest, PrintToAFileWritesThePlacedJob) {
         run("--ppd " + ShellQuoted(kSamplePPD) + " --settings " +
             ShellQuoted(mHome.File("t.plist")) + " --output " + ShellQuoted(job) + " --document " +
             ShellQuoted(printed_job::kSampleDocument) + " --script " +
-            ShellQuoted(script("s.txt", "pick ornt:1 Landscape\nset *KZUserAuthName=ann\n"
+            ShellQuoted(script("s.txt", "pick ornt:1 Landscape\npick papr:1 Letter\n"
+                                        "set *KZUserAuthName=ann\n"
                                         "set-from *KZUserAuthPwd=" +
                                             password + "\nprint\n")));
     ASSERT_TRUE(report.is_object());
@@ -150,9 +213,48 @@ TEST_F(PdehostTest, PrintToAFileWritesThePlacedJob) {
     EXPECT_EQ(report["job"]["output"], job);
     const std::string placed = printed_job::readText(job);
     EXPECT_NE(placed.find("%%Orientation: Landscape\n"), std::string::npos) << "as chosen";
+    // The paper chosen in the host's pop-up after the dialog opened (the PPD's
+    // default is A4) is the job's page size, once.
     EXPECT_EQ(printed_job::occurrences(placed, "/PageSize["), 1u);
+    EXPECT_EQ(printed_job::occurrences(placed, "%%BeginFeature: *PageSize Letter\n"), 1u) << placed;
+    EXPECT_NE(placed.find("/PageSize[612 792]"), std::string::npos);
+    EXPECT_NE(placed.find("%%BeginFeature: *KZPrintSize SameAsPageSize\n"), std::string::npos);
     EXPECT_EQ(placed.find(printed_job::kPassword), std::string::npos);
     EXPECT_EQ(report.dump().find(printed_job::kPassword), std::string::npos);
+}
+
+// The next dialog on a ticket opens on the paper the last Print used, so that the
+// pop-up shows what the job gets; a paper given then is a change the job follows.
+TEST_F(PdehostTest, NextDialogOpensOnThePaperTheLastPrintUsed) {
+    const std::string ticket = mHome.File("t.plist");
+    struct Print {
+        const char* name;
+        std::string arguments;
+        const char* script;
+        const char* shown; // the paper pop-up's text when the dialog opened
+        const char* code;  // the job's page size
+    };
+    const std::vector<Print> prints = {
+        {"Letter picked", "", "pick papr:1 Letter\nprint\n", nullptr, "/PageSize[612 792]"},
+        {"the next dialog", "", "read papr:1\nprint\n", "Letter", "/PageSize[612 792]"},
+        {"A3 given", "--paper A3", "read papr:1\nprint\n", "A3", "/PageSize[842 1191]"},
+    };
+    for (const Print& print : prints) {
+        SCOPED_TRACE(print.name);
+        const std::string job = mHome.File("job.ps");
+        const nlohmann::json report =
+            run("--ppd " + ShellQuoted(kSamplePPD) + " --settings " + ShellQuoted(ticket) + " " +
+                print.arguments + " --output " + ShellQuoted(job) + " --document " +
+                ShellQuoted(printed_job::kSampleDocument) + " --script " +
+                ShellQuoted(script("s.txt", print.script)));
+        ASSERT_TRUE(report.is_object());
+        ASSERT_EQ(report["status"], 0) << report.dump(2);
+        if (print.shown != nullptr)
+            EXPECT_EQ(report["controls"]["papr:1"]["text"], print.shown);
+        const std::string placed = printed_job::readText(job);
+        EXPECT_EQ(printed_job::occurrences(placed, "/PageSize["), 1u);
+        EXPECT_NE(placed.find(print.code), std::string::npos);
+    }
 }
 
 TEST_F(PdehostTest, SnapshotDrawsTheDialogWithThePane) {

@@ -19,10 +19,11 @@ TEST(HostScriptTest, ReadsEveryActionWithItsWordsAndAWhenBlock) {
                                      "end\n"
                                      "set *KZUserAuthPwd=a=b secret\n"
                                      "sync reinitialize\n"
+                                     "read Cntl:2003 Heavy Stock\n"
                                      "print\n",
                                      error);
     ASSERT_TRUE(actions) << error;
-    ASSERT_EQ(actions->size(), 7u);
+    ASSERT_EQ(actions->size(), 8u);
     EXPECT_EQ((*actions)[0].line, 3);
     EXPECT_EQ((*actions)[1].rest, "ornt:1 Reverse landscape");
     EXPECT_EQ((*actions)[2].words, (std::vector<std::string>{"copi:1", "12"}));
@@ -32,7 +33,8 @@ TEST(HostScriptTest, ReadsEveryActionWithItsWordsAndAWhenBlock) {
     EXPECT_EQ(when.inner[1].verb, "key");
     EXPECT_EQ((*actions)[4].rest, "*KZUserAuthPwd=a=b secret");
     EXPECT_EQ((*actions)[4].shown, "set *KZUserAuthPwd") << "a value is never reported";
-    EXPECT_EQ((*actions)[6].verb, "print");
+    EXPECT_EQ((*actions)[6].rest, "Cntl:2003 Heavy Stock");
+    EXPECT_EQ((*actions)[7].verb, "print");
 }
 
 TEST(HostScriptTest, RefusesALineThatIsNoActionAndNamesIt) {
@@ -44,6 +46,8 @@ TEST(HostScriptTest, RefusesALineThatIsNoActionAndNamesIt) {
         {"key enter\n", "line 1: key needs one of"},
         {"set KZDuplex=Simplex\n", "line 1: set needs *KEYWORD=VALUE"},
         {"sync now\n", "line 1: sync takes nothing or 'reinitialize'"},
+        {"read\n", "line 1: read needs a control id"},
+        {"read *KZDuplex\n", "line 1: '*KZDuplex' is not a control id (SIGN:NUMBER)"},
         {"wait 20000\n", "line 1: wait needs 0 to 10000 milliseconds"},
         {"end\n", "line 1: end without when"},
         {"when A\nwhen B\n", "line 2: when inside when"},

@@ -270,6 +270,45 @@ TEST_F(PanelTest, DialogPaperSelectsThePageSizeOrBecomesTheCustomPrintSize) {
     EXPECT_EQ(Host().Value("*KZPrintSize"), "SameAsPageSize");
 }
 
+// A paper the user chooses in the host's dialog after the panel was built goes
+// into the model at the commit, also over restored values; without a change the
+// commit leaves the page size as it is (another program may have set it).
+TEST_F(PanelTest, PaperChangedInTheDialogIsMatchedAtTheCommit) {
+    PanelHostSetup setup;
+    setup.valuesRestored = true;
+    UI_Panel& panel = Host().Build(setup);
+    const auto* pageSize = Host().Model().GetControls()->LookupPopup("*PageSize");
+    const std::string firstName = Utf8(pageSize->Items()[0].mTranslation);
+    auto dialogPaper = [this](const char* name, platform::PaperRect rect) {
+        platform::HostPrintSetup host;
+        host.paperName = name;
+        host.paperRect = rect;
+        platform::fillHostItems(
+            Host().Session(), "com.kzo.test-host", host,
+            platform::Ticket::create(std::string(platform::kPrintSettingsTicketKind)));
+    };
+
+    Host().SetValue("*PageSize", "A3");
+    panel.CommitUserChanges();
+    EXPECT_EQ(Host().Value("*PageSize"), "A3") << "the paper did not change";
+
+    dialogPaper("Postcard", {-18, -18, 402, 265});
+    panel.CommitUserChanges();
+    EXPECT_EQ(pageSize->GetValue(), 1);
+    EXPECT_EQ(Utf8(pageSize->Items()[0].mTranslation), "Postcard");
+    EXPECT_EQ(Host().Value("*KZPrintSize"), "CustomPrintSize");
+    EXPECT_TRUE(Host().JobData().mPaperNotInPPD);
+
+    // Back to a paper the model has: the first page size gets its own name again
+    // and the custom print size goes.
+    dialogPaper("US Letter", {0, 0, 792, 612});
+    panel.CommitUserChanges();
+    EXPECT_EQ(Host().Value("*PageSize"), "Letter");
+    EXPECT_EQ(Utf8(pageSize->Items()[0].mTranslation), firstName);
+    EXPECT_EQ(Host().Value("*KZPrintSize"), "SameAsPageSize");
+    EXPECT_FALSE(Host().JobData().mPaperNotInPPD);
+}
+
 // The defaults button resets the options the user sees; installed options and
 // options without a parent keep their values.
 TEST_F(PanelTest, DefaultsButtonLeavesInstalledAndParentlessOptionsAlone) {
