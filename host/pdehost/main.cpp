@@ -2,8 +2,8 @@
 // for one printer (--ppd and friends, or a CUPS --queue), keeps the print-settings
 // ticket in a file between dialogs (--settings, default one per printer below the
 // user's configuration folder; it also keeps the paper of the last Print, which
-// the next dialog opens on unless --paper is given), shows its window with the plug-in's pane and
-// drives the plug-in's ten operations in the host's order: prologue, initialise,
+// the next dialog opens on unless --paper is given), shows its window with the
+// plug-in's pane and drives the plug-in's ten operations in the host's order: prologue, initialise,
 // open; close and sync on Print (a committing sync) or Cancel (a re-initialising
 // sync, which throws the edits away and writes nothing); summary text; terminate.
 // Print then places the job and prints it (PrinterSide.h). --script runs actions
