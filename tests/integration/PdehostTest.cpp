@@ -249,8 +249,9 @@ TEST_F(PdehostTest, NextDialogOpensOnThePaperTheLastPrintUsed) {
                 ShellQuoted(script("s.txt", print.script)));
         ASSERT_TRUE(report.is_object());
         ASSERT_EQ(report["status"], 0) << report.dump(2);
-        if (print.shown != nullptr)
+        if (print.shown != nullptr) {
             EXPECT_EQ(report["controls"]["papr:1"]["text"], print.shown);
+        }
         const std::string placed = printed_job::readText(job);
         EXPECT_EQ(printed_job::occurrences(placed, "/PageSize["), 1u);
         EXPECT_NE(placed.find(print.code), std::string::npos);
