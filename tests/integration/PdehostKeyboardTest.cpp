@@ -1,9 +1,12 @@
 // The whole dialog from the keyboard alone: pdehost's script presses keys only
 // (Tab, the arrows, Space, Return, Escape) through the toolkit's input calls, and
-// the choice made that way is in the data file of the print.
+// the choice made that way is in the data file of the print. pdehost runs on an X
+// server of the test's own: a menu opened from the keyboard needs the server's
+// grab, which other tests' menus on a shared display may hold at that moment.
 
 #include "MadeDataFiles.h"
 #include "PrintedJobChecks.h"
+#include "PrivateXServer.h"
 #include "TemporaryFolder.h"
 #include "ToolRun.h"
 
@@ -50,11 +53,14 @@ key return
 )";
 
 TEST(PdehostKeyboardTest, KeysAloneChooseTheDuplexCancelCustomizeAndPrintIt) {
+    kzotest::PrivateXServer display;
+    ASSERT_TRUE(display.Started()) << display.Error();
     TemporaryFolder home("kzo-pdehost-keys");
     const std::string script = home.Write("keys.txt", kKeyboardScript);
     std::vector<std::string> made;
     const ToolRun ran =
-        RunCapturing("env -u KZOPDE_SETTINGS HOME=" + ShellQuoted(home.Path()) +
+        RunCapturing("env -u KZOPDE_SETTINGS DISPLAY=" + display.Display() +
+                     " HOME=" + ShellQuoted(home.Path()) +
                      " XDG_CONFIG_HOME=" + ShellQuoted(home.File("config")) + " " +
                      ShellQuoted(std::string(KZO_BINARY_DIR) + "/host/pdehost") + " --ppd " +
                      ShellQuoted(kSamplePPD) + " --settings " +
@@ -74,7 +80,7 @@ TEST(PdehostKeyboardTest, KeysAloneChooseTheDuplexCancelCustomizeAndPrintIt) {
     for (const auto& action : report["script"])
         EXPECT_EQ(action["status"], 0) << action["line"] << ": " << action["action"];
     // The dialog's two keys ran inside it: the customize dialog opened.
-    ASSERT_EQ(report["script"].size(), 21u) << report["script"].dump();
+    EXPECT_EQ(report["script"].size(), 21u) << report["script"].dump();
     EXPECT_EQ(report["values"]["*KZDuplex"], "DuplexNoTumble") << "Escape kept the rows' choice";
     EXPECT_EQ(report["ended"], "print");
 

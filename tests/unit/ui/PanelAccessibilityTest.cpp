@@ -96,19 +96,13 @@ TEST_F(PanelAccessibilityTest, TabVisitsTheRowsInReadingOrderThenTheButtons) {
                                         "Cntl:2004", "Cust:5101", "cUpd:5100", "Rest:5102"}));
 }
 
-// Space and Return work a row and a button; the customize dialog takes the
-// keyboard, Escape cancels it and the focus is back on Customize.
-TEST_F(PanelAccessibilityTest, KeyboardChoosesAnItemAndTheCustomizeDialogGivesTheFocusBack) {
+// Space and Return press a button; the customize dialog takes the keyboard,
+// Escape cancels it and the focus is back on Customize. (A row's menu from the
+// keyboard needs the X server's grab: PdehostKeyboardTest does it on a server of
+// its own.)
+TEST_F(PanelAccessibilityTest, TheCustomizeDialogTakesTheKeyboardAndGivesItBack) {
     Shown();
-    const platform::ControlRef duplex = Window().findControl(Id("Cntl", 2000));
-    ASSERT_EQ(duplex->setKeyboardFocus(), 0);
-    ASSERT_EQ(platform::pressKey(Window(), platform::Key::Space), 0);
-    ASSERT_TRUE(duplex->menu()->isOpen());
-    ASSERT_EQ(platform::pressKey(Window(), platform::Key::Down), 0);
-    ASSERT_EQ(platform::pressKey(Window(), platform::Key::Return), 0);
-    EXPECT_EQ(Host().Value("*KZDuplex"), "DuplexNoTumble");
-    EXPECT_FALSE(duplex->menu()->isOpen());
-
+    ASSERT_EQ(Window().findControl(Id("Cntl", 2000))->setKeyboardFocus(), 0);
     for (int tab = 0; tab < 5; ++tab)
         ASSERT_EQ(platform::pressKey(Window(), platform::Key::Tab), 0);
     ASSERT_EQ(Focused(Window()), "Cust:5101");
@@ -121,7 +115,6 @@ TEST_F(PanelAccessibilityTest, KeyboardChoosesAnItemAndTheCustomizeDialogGivesTh
         EXPECT_FALSE(Panel().CustomizeWindow());
         EXPECT_EQ(Focused(Window()), "Cust:5101");
     }
-    EXPECT_EQ(Host().Value("*KZDuplex"), "DuplexNoTumble") << "Cancel keeps the rows' choices";
 }
 
 } // namespace
