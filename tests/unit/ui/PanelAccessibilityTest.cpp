@@ -70,14 +70,16 @@ TEST_F(PanelAccessibilityTest, RowsAreNamedByTheirOptionsAlsoAfterScrolling) {
 }
 
 // A check box row reads as its option; a greyed item's reason is its description
-// as soon as the row shows, before its menu was ever opened.
-TEST_F(PanelAccessibilityTest, CheckBoxRowsReadAsTheirOptionAndGreyedItemsSayWhyAtOnce) {
+// as soon as the row shows, before its menu was ever opened, and a greyed check
+// box's reason is its description.
+TEST_F(PanelAccessibilityTest, CheckBoxRowsReadAsTheirOptionAndGreyedControlsSayWhy) {
     PanelHost::StoreAddressRecord("Sample");
-    PanelHost::StoreShortcuts("Sample", {"*KZMirror", "*KZStaple"});
+    PanelHost::StoreShortcuts("Sample", {"*MediaType", "*KZMirror", "*KZStaple"});
     Shown(PanelHostSetup{FixturePath("conflict-forbidding-selections.ppd")});
-    EXPECT_EQ(ReadRows(), (std::vector<std::string>{"Mirror (check box)",
-                                                    "Staple (pop-up) labelled by Staple: "}));
-    platform::Menu* staple = Window().findControl(Id("Cntl", 2001))->menu();
+    EXPECT_EQ(ReadRows(), (std::vector<std::string>{
+                              "Media Type (pop-up) labelled by Media Type: ", "Mirror (check box)",
+                              "Staple (pop-up) labelled by Staple: "}));
+    platform::Menu* staple = Window().findControl(Id("Cntl", 2002))->menu();
     ASSERT_EQ(Utf8(staple->itemText(2)), "Top Left");
     EXPECT_FALSE(staple->isItemEnabled(2));
     EXPECT_EQ(Utf8(staple->itemTooltip(2)),
@@ -85,6 +87,14 @@ TEST_F(PanelAccessibilityTest, CheckBoxRowsReadAsTheirOptionAndGreyedItemsSayWhy
               "Finisher: Finisher FS-1 or Finisher FS-2 to allow it.");
     EXPECT_TRUE(staple->isItemEnabled(1));
     EXPECT_EQ(staple->itemTooltip(1), nullptr);
+
+    ASSERT_EQ(platform::pickPopupItem(Window(), Id("Cntl", 2000), 3), 0); // Labels
+    const platform::ControlRef mirror = Window().findControl(Id("Cntl", 3001));
+    platform::clickControl(Window(), Id("Cntl", 3001));
+    ASSERT_FALSE(mirror->isEnabled());
+    EXPECT_EQ(Utf8(platform::accessibleDescription(*mirror)),
+              "Not available with Media Type: Labels. Choose Media Type: Plain or Transparency "
+              "to allow it.");
 }
 
 // Tab goes through the rows as they read, left to right and down, then the
