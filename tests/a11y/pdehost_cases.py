@@ -48,6 +48,7 @@ def feature_blocks(data_file, keyword):
 def test_a_screen_reader_prints_with_the_chosen_duplex(app):
     dialog = app.window("Print")
     pane = app.find(PANE, "panel", within=dialog)
+
     def all_rows():
         found = shown_rows(app, pane)
         return found if len(found) == len(ROWS) else None
