@@ -1,6 +1,7 @@
 #include "HostDialog.h"
 
 #include "platform/foundation/RunLoop.h"
+#include "platform/toolkit/Accessibility.h"
 #include "platform/toolkit/Event.h"
 #include "platform/toolkit/FontRecord.h"
 #include "platform/toolkit/FourCharCode.h"
@@ -42,23 +43,29 @@ HostDialog::HostDialog(const HostPrinter& printer, const HostOptions& options)
     mWindow->setTitle(*text("Print"));
 
     int top = 12;
-    AddLabel(top, "Printer:");
-    platform::Control::createStaticText(*mWindow, platform::makeRect(kFieldLeft, top + 8, 420, 20),
-                                        *text(printer.name + " (" + printer.makeAndModel + ")"));
+    const platform::ControlRef printerLabel = AddLabel(top, "Printer:");
+    const platform::ControlRef printerName = platform::Control::createStaticText(
+        *mWindow, platform::makeRect(kFieldLeft, top + 8, 420, 20),
+        *text(printer.name + " (" + printer.makeAndModel + ")"));
+    // Read by its text, with the label related to it.
+    platform::setAccessibleLabel(*printerName, *printerLabel);
+    platform::setAccessibleName(*printerName, printerName->text());
 
     top += kRowStep;
-    AddLabel(top, "Copies:");
+    const platform::ControlRef copiesLabel = AddLabel(top, "Copies:");
     mCopies = platform::Control::createEditText(*mWindow,
                                                 platform::makeRect(kFieldLeft, top, 90, kRowHeight),
                                                 *text(std::to_string(options.copies)));
     mCopies->setId(platform::makeControlId("copi", 1));
+    platform::setAccessibleLabel(*mCopies, *copiesLabel);
 
     top += kRowStep;
-    AddLabel(top, "Orientation:");
+    const platform::ControlRef orientationLabel = AddLabel(top, "Orientation:");
     mOrientation = AddPopup(top, "ornt", kOrientations, options.orientation);
+    platform::setAccessibleLabel(*mOrientation, *orientationLabel);
 
     top += kRowStep;
-    AddLabel(top, "Layout:");
+    const platform::ControlRef layoutLabel = AddLabel(top, "Layout:");
     mLayouts = {{1, 1}, {1, 2}, {2, 1}, {2, 2}, {2, 3}, {3, 3}};
     if (std::find(mLayouts.begin(), mLayouts.end(), options.layout) == mLayouts.end())
         mLayouts.push_back(options.layout);
@@ -72,9 +79,10 @@ HostDialog::HostDialog(const HostPrinter& printer, const HostOptions& options)
             layoutValue = static_cast<int>(i) + 1;
     }
     mLayout = AddPopup(top, "layo", layoutItems, layoutValue);
+    platform::setAccessibleLabel(*mLayout, *layoutLabel);
 
     top += kRowStep;
-    AddLabel(top, "Paper:");
+    const platform::ControlRef paperLabel = AddLabel(top, "Paper:");
     std::vector<std::string> paperItems;
     int paperValue = 1;
     const std::string wanted = options.paper.value_or(printer.defaultPaper);
@@ -86,6 +94,7 @@ HostDialog::HostDialog(const HostPrinter& printer, const HostOptions& options)
     if (paperItems.empty())
         paperItems.push_back("(the printer's default)");
     mPaper = AddPopup(top, "papr", paperItems, paperValue);
+    platform::setAccessibleLabel(*mPaper, *paperLabel);
 
     platform::FontRecord bold;
     bold.flags = platform::kFontFlagStyle;
@@ -98,6 +107,8 @@ HostDialog::HostDialog(const HostPrinter& printer, const HostOptions& options)
     mPane = platform::Control::createUserPane(
         *mWindow, platform::makeRect(kLabelLeft, kPaneTop, kPaneWidth, kPaneHeight));
     mPane->setId(platform::makeControlId("hpan", 1));
+    // The plug-in's pane is read by its title.
+    platform::setAccessibleLabel(*mPane, *mTitle);
     platform::Control::createSeparator(
         *mWindow, platform::makeRect(kLabelLeft, kPaneTop + kPaneHeight + 2, kPaneWidth, 2));
 

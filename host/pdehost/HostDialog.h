@@ -11,7 +11,8 @@
 //   layo:1  layout (pop-up)          papr:1  paper (pop-up, the PPD's page sizes)
 //   hpan:1  the plug-in's pane       pdet:1  the pane's title
 //   prnt:1  Print (default button)   canc:1  Cancel (cancel button)
-// The window's name is "Print".
+// The window's name is "Print". For assistive technologies each field is labelled
+// by the text before it and the pane by its title.
 
 #include "HostOptions.h"
 #include "HostPrinter.h"

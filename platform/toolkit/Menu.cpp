@@ -16,6 +16,27 @@ namespace {
 
 constexpr const char* kMenuKey = "kzo-menu";
 
+// How long a menu waits for another program's grab to end: 50 attempts 10 ms apart.
+constexpr int kMenuGrabAttempts = 50;
+constexpr gulong kMenuGrabRetryMicroseconds = 10000;
+
+// Pops the menu up over button. GTK wants the event that opened a menu; a click
+// that came from a key or an input call has none, so one is made.
+void popupAtButton(GtkWidget* menu, GtkWidget* button) {
+    GdkEvent* trigger = gtk_get_current_event();
+    if (trigger == nullptr) {
+        trigger = gdk_event_new(GDK_BUTTON_PRESS);
+        trigger->button.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(button)));
+        trigger->button.time = GDK_CURRENT_TIME;
+        trigger->button.button = 1;
+        GdkSeat* seat = gdk_display_get_default_seat(gtk_widget_get_display(button));
+        gdk_event_set_device(trigger, gdk_seat_get_pointer(seat));
+    }
+    gtk_menu_popup_at_widget(GTK_MENU(menu), button, GDK_GRAVITY_NORTH_WEST, GDK_GRAVITY_NORTH_WEST,
+                             trigger);
+    gdk_event_free(trigger);
+}
+
 bool validItem(const MenuState& state, int item) {
     return item >= 1 && item <= static_cast<int>(state.items.size());
 }
@@ -179,20 +200,19 @@ void openMenu(Menu& menu) {
     if (button == nullptr || !gtk_widget_get_mapped(button)) {
         return; // nothing to pop up over; the choice can still be made
     }
-    // GTK wants the event that opened a menu; a click that came from a key or an
-    // input call has none, so one is made.
-    GdkEvent* trigger = gtk_get_current_event();
-    if (trigger == nullptr) {
-        trigger = gdk_event_new(GDK_BUTTON_PRESS);
-        trigger->button.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(button)));
-        trigger->button.time = GDK_CURRENT_TIME;
-        trigger->button.button = 1;
-        GdkSeat* seat = gdk_display_get_default_seat(gtk_widget_get_display(button));
-        gdk_event_set_device(trigger, gdk_seat_get_pointer(seat));
+    // GTK shows a menu only with the X server's pointer and keyboard grab, and
+    // gives up when another program holds one (its own menu open a moment). The
+    // menu is then asked for again for a short while, so that a key that opened it
+    // is not lost and the arrows that follow reach it.
+    for (int attempt = 0; attempt < kMenuGrabAttempts; ++attempt) {
+        if (attempt > 0) {
+            g_usleep(kMenuGrabRetryMicroseconds);
+        }
+        popupAtButton(state.menu, button);
+        if (gtk_widget_get_visible(state.menu)) {
+            break;
+        }
     }
-    gtk_menu_popup_at_widget(GTK_MENU(state.menu), button, GDK_GRAVITY_NORTH_WEST,
-                             GDK_GRAVITY_NORTH_WEST, trigger);
-    gdk_event_free(trigger);
     // It opens on the chosen item, so that the arrows move on from there.
     GtkWidget* chosen = menuItemWidget(menu, state.owner->value());
     if (chosen != nullptr && gtk_widget_is_sensitive(chosen)) {

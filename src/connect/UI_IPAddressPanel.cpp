@@ -9,6 +9,7 @@
 #include "ui/CustomCarbonEvent.h"
 
 #include "platform/foundation/TextEncoding.h"
+#include "platform/toolkit/Accessibility.h"
 #include "platform/toolkit/EventQueue.h"
 #include "platform/toolkit/FontRecord.h"
 #include "platform/toolkit/TextMetrics.h"
@@ -37,6 +38,18 @@ constexpr int kSeparatorThickness = 2;
 platform::StringRef BidiString(const char* key) {
     platform::StringRef text = PDEBundle::CopyLocalizedCFStringFromFile(key, kStringsTable);
     return text ? text : platform::String::create();
+}
+
+// A field of the strip is read by its text (the address, the printer's name),
+// with its label related to it; an empty field is read by its label.
+void RelateField(const platform::ControlRef& field, const platform::ControlRef& label) {
+    if (field && label)
+        platform::setAccessibleLabel(*field, *label);
+}
+
+void NameFieldByText(const platform::ControlRef& field) {
+    if (field)
+        platform::setAccessibleName(*field, field->text());
 }
 
 void Embed(const platform::ControlRef& control, platform::Control& container) {
@@ -168,6 +181,8 @@ bool UI_IPAddressPanel::initialize() {
     if (!mSeparator || !mAddressLabel || !mAddressField || !mConfigureButton || !mDeviceLabel ||
         !mDeviceNameField)
         return false;
+    RelateField(mAddressField, mAddressLabel);
+    RelateField(mDeviceNameField, mDeviceLabel);
     handleBiDi();
     return true;
 }
@@ -186,6 +201,7 @@ void UI_IPAddressPanel::setIPAddress(const char* address) {
     mAddress = address != nullptr ? address : "";
     if (mAddressField && mAddressField->setTextBytes(mAddress) != platform::kToolkitOk)
         mAddressField->setText(*platform::String::create());
+    NameFieldByText(mAddressField);
     if (mAddressDialog)
         mAddressDialog->SetAddressBuffer(mAddress.c_str());
 }
@@ -196,6 +212,7 @@ void UI_IPAddressPanel::setDeviceName(const platform::StringRef& name) {
     mDeviceName = name;
     if (mDeviceNameField)
         mDeviceNameField->setText(*name);
+    NameFieldByText(mDeviceNameField);
 }
 
 void UI_IPAddressPanel::enableBidiUI(bool on) {

@@ -1,6 +1,7 @@
 #include "ui/UI_KZOAlert.h"
 
 #include "pde/PDEBundle.h"
+#include "platform/toolkit/Accessibility.h"
 #include "platform/toolkit/FontRecord.h"
 #include "platform/toolkit/TextMetrics.h"
 #include "platform/toolkit/ToolkitStatus.h"
@@ -80,6 +81,10 @@ bool UI_KZOAlert::Build(const platform::StringRef& okTitle,
                  (mOptions & kAlertSmallMessage) != 0);
     SetAlertText(getControlByID(kAlertTextSignature, kInformativeText).get(), mInformativeText,
                  (mOptions & kAlertSmallInformative) != 0);
+    // The window has no title: a screen reader announces it as an alert named by
+    // its message.
+    platform::setAccessibleName(*mWindow, mMessage);
+    platform::setAccessibleRole(*mWindow, platform::AccessibleRole::Alert);
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "PPDX/KZOPPD.h"
 #include "PPDX/PPDObjects/Controls/PPDXPopupControl.h"
+#include "platform/toolkit/Accessibility.h"
 #include "platform/toolkit/Event.h"
 #include "platform/toolkit/FourCharCode.h"
 #include "platform/toolkit/Menu.h"
@@ -50,8 +51,10 @@ UI_PopupControl::~UI_PopupControl() {
         mTitle->setVisible(false);
     mIcon.reset();
     RemoveEventHandler();
-    if (mPopup && mPopup->reference() == this)
+    if (mPopup && mPopup->reference() == this) {
         mPopup->setReference(nullptr);
+        platform::setAccessibleName(*mPopup, nullptr);
+    }
 }
 
 bool UI_PopupControl::Initialize() {
@@ -65,6 +68,12 @@ bool UI_PopupControl::Initialize() {
         mPopup->setMaximum(count);
         mPopup->setValue(mModelControl->GetValue());
     }
+    // A screen reader names the pop-up by the option, without the title's ": ",
+    // and relates the title to it; the greyed items say why from the start, so
+    // they read right before the menu first opens.
+    platform::setAccessibleLabel(*mPopup, *mTitle);
+    platform::setAccessibleName(*mPopup, CopyControlDisplayName(*mModelControl));
+    ValidateMenuItems();
     mPopup->setEnabled(!mDisabled);
     mTitle->setEnabled(!mDisabled);
     mPopup->setVisible(true);

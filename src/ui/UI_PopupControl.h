@@ -44,7 +44,9 @@ public:
     // Points the pop-up's reference at this widget, titles the row with the
     // control's display name and ": ", drops the pop-up's font settings but the
     // natural justification, fills the menu from the control's items (maximum:
-    // the item count; value: the control's current item), enables or disables the
+    // the item count; value: the control's current item), names the pop-up for
+    // assistive technologies by the display name with the title as its label,
+    // greys the conflicting items (ValidateMenuItems), enables or disables the
     // pop-up and its title and shows both. Answers true.
     bool Initialize();
 

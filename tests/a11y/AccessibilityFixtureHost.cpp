@@ -9,6 +9,7 @@
 //   command CODE                  a command reached the window
 //   modal ended by CODE           the "Confirm" dialog's modal loop ended
 //
+// Opening the pop-up's menu greys "Booklet" while "Staple" is checked.
 // The command 'ask!' shows "Confirm" and runs its modal loop; its 'ok  ' and
 // 'not!' end it. SIGTERM or SIGINT end the program normally (status 0).
 //
@@ -20,6 +21,7 @@
 #include "platform/toolkit/Control.h"
 #include "platform/toolkit/EventTarget.h"
 #include "platform/toolkit/InterfaceFile.h"
+#include "platform/toolkit/Menu.h"
 #include "platform/toolkit/ModalLoop.h"
 #include "platform/toolkit/Toolkit.h"
 #include "platform/toolkit/ToolkitStatus.h"
@@ -106,6 +108,19 @@ int main(int argc, char** argv) {
     setAccessibleLabel(*find(rows, "etxt", 3), *find(rows, "stxt", 3));
     setAccessibleName(*find(rows, "sbar", 4), text("Rows scroll bar"));
     setAccessibleName(*find(rows, "icon", 1), text("Duplex icon"));
+
+    // As the panel's rows do, the pop-up greys what conflicts when its menu is
+    // about to open: "Booklet" while "Staple" is checked.
+    ControlRef duplex = find(rows, "popb", 1);
+    ControlRef staple = find(rows, "cbox", 2);
+    duplex->installEventHandler(
+        [&](EventHandlerCall&, Event&, void*) {
+            const bool stapled = staple->value() == 1;
+            duplex->menu()->setItemEnabled(4, !stapled);
+            duplex->menu()->setItemTooltip(4, stapled ? text("Not with stapling.") : nullptr);
+            return kEventNotHandled;
+        },
+        {{kEventClassControl, kEventControlClick}});
 
     rows->installEventHandler(
         [&](EventHandlerCall&, Event& event, void*) {

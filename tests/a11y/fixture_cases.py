@@ -81,6 +81,27 @@ def test_choosing_a_popup_item_reaches_the_dispatcher(app):
         raise HarnessError("the greyed item was chosen")
 
 
+def test_a_choice_goes_through_the_menus_opening(app):
+    # Checking "Staple" makes "Booklet" conflict, but the menu only learns so when
+    # it opens: a screen reader's choice must open it first, as a user's does.
+    rows = rows_window(app)
+    toggle(app.find("Staple", "check box", within=rows))
+    app.wait_for_output("hit cbox:2 value 1")
+    duplex = app.find("Duplex", "combo box", within=rows)
+    booklet = item(duplex, "Booklet")
+    if not is_enabled(booklet):
+        raise HarnessError("'Booklet' is greyed before the menu opened")
+    duplex.querySelection().selectChild(3)  # accepted: the bridge cannot know yet
+    wait_until(lambda: not is_enabled(item(duplex, "Booklet")), 10,
+               "the menu's opening to grey 'Booklet'")
+    if description(item(duplex, "Booklet")) != "Not with stapling.":
+        raise HarnessError(f"the greyed item says {description(item(duplex, 'Booklet'))!r}")
+    choose(duplex, "Long edge")  # its hit comes after any hit of the refused choice
+    app.wait_for_output("hit popb:1 value 2")
+    if any(line.startswith("hit popb:1 value 4") for line in app.output()):
+        raise HarnessError("the conflicting item was chosen")
+
+
 def test_a_check_box_is_toggled(app):
     staple = app.find("Staple", "check box", within=rows_window(app))
     if value(staple) != "unchecked":

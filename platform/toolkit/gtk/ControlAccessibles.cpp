@@ -72,20 +72,28 @@ gboolean clickLater(AtkAction* action, gint index) {
     return TRUE;
 }
 
-// Chooses item of the pop-up's menu on the next loop turn, closing the menu if
-// it is open.
+// Chooses item of the pop-up's menu on the next loop turn as a user does: the
+// menu is opened first (a click, whose handlers may grey items that conflict
+// with what changed since the menu was last open), then the item is chosen if it
+// is still enabled, and the menu is closed.
 gboolean chooseLater(Control& popup, int item) {
     Menu* menu = popup.menu();
     if (menu == nullptr || !canChooseMenuItem(*menu, item) || !takesInputNow(popup)) {
         return FALSE;
     }
     runLater(popup, [item](Control& control) {
-        if (Menu* menu = control.menu()) {
-            if (menu->isOpen()) {
-                closeMenu(*menu);
-            }
-            chooseMenuItem(*menu, item);
+        Menu* menu = control.menu();
+        if (menu != nullptr && !menu->isOpen()) {
+            clickAsUser(control);
+            menu = control.isDisposed() ? nullptr : control.menu();
         }
+        if (menu == nullptr) {
+            return;
+        }
+        if (menu->isOpen()) {
+            closeMenu(*menu);
+        }
+        chooseMenuItem(*menu, item); // refuses an item the click greyed
     });
     return TRUE;
 }

@@ -214,9 +214,10 @@ class App:
     """The program run.py started: its process, its application object on the
     accessibility bus and the lines it printed."""
 
-    def __init__(self, process, accessible):
+    def __init__(self, process, accessible, work_dir=None):
         self.process = process
         self.accessible = accessible
+        self.work_dir = work_dir  # the run's own folder (run.py), the program's HOME below it
         self._lines = []
         self._new = queue.Queue()
         self._reader = threading.Thread(target=self._read, daemon=True)
@@ -285,8 +286,11 @@ class App:
                           timeout, what)
 
     def wait_for_exit(self, timeout=DEFAULT_TIMEOUT):
-        """Waits until the program ends by itself and answers its status."""
+        """Waits until the program ends by itself and answers its status; output()
+        then holds every line it printed."""
         try:
-            return self.process.wait(timeout)
+            status = self.process.wait(timeout)
         except subprocess.TimeoutExpired:
             raise HarnessError(f"the program did not end within {timeout:g} s") from None
+        self._reader.join(timeout)
+        return status

@@ -12,7 +12,9 @@ for the run; it must appear on the accessibility bus within --app-timeout second
 (default 20). After the cases it is sent SIGTERM (then SIGKILL after 5 s) unless
 it has ended; it must end with status 0 (or by that SIGTERM). Everything is
 bounded by --timeout seconds (default 60), which ends the run with a message
-saying where it was.
+saying where it was. The program runs with HOME in a folder of the run's own
+(app.work_dir holds it, with home/ inside); "@WORK@" in an argument is replaced
+by that folder, which is removed after the run.
 
 Each run gets a session bus of its own (dbus-run-session), on which the session
 bus activates Debian's at-spi-bus-launcher (/usr/libexec) for the accessibility
@@ -43,6 +45,7 @@ import time
 import traceback
 
 INNER = "KZO_ATSPI_INNER"
+WORK_MARK = "@WORK@"
 SAVED_DISPLAY = "KZO_ATSPI_DISPLAY"
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -218,11 +221,20 @@ def inner(options, program):
         from gi.repository import Atspi
         Atspi.set_timeout(5000, 15000)  # no single call may outlast the run's bound
         cases = load_cases(options.script, options.case)
+        # A folder of the run's own for what the program writes: its HOME, and
+        # @WORK@ in an argument names it. It goes with the run's runtime folder.
+        work = tempfile.mkdtemp(prefix="work-", dir=os.environ["XDG_RUNTIME_DIR"])
+        os.makedirs(os.path.join(work, "home"))
+        program = [argument.replace(WORK_MARK, work) for argument in program]
+        environment = dict(os.environ, HOME=os.path.join(work, "home"))
+        environment.pop("XDG_CONFIG_HOME", None)
         try:
-            process = subprocess.Popen(program, stdout=subprocess.PIPE, text=True, bufsize=1)
+            process = subprocess.Popen(program, stdout=subprocess.PIPE, text=True, bufsize=1,
+                                       env=environment)
         except OSError as error:
             raise RunFailed(f"cannot start {program[0]}: {error.strerror}") from None
-        app = harness.App(process, wait_for_application(process, pyatspi, options.app_timeout))
+        app = harness.App(process, wait_for_application(process, pyatspi, options.app_timeout),
+                          work)
         for name, function in cases:
             current = name
             say(f"RUN  {name}")

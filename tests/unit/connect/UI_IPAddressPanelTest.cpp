@@ -8,6 +8,7 @@
 
 #include "AddressStripHost.h"
 
+#include "platform/toolkit/Accessibility.h"
 #include "platform/toolkit/EventQueue.h"
 #include "platform/toolkit/FontRecord.h"
 #include "platform/toolkit/ModalLoop.h"
@@ -140,6 +141,32 @@ TEST_F(AddressStripTest, IsBuiltInThePaneAlongItsThreeRowsWhereThereIsRoom) {
         EXPECT_EQ(strip->GetContainer()->isVisible(), c.built);
         EXPECT_FALSE(strip->GetBidiMode());
     }
+}
+
+// A screen reader reads each field by its text, with its label related to it, and
+// the check box and the button by their titles.
+TEST_F(AddressStripTest, FieldsReadAsTheirTextWithTheirLabelsRelated) {
+    StoreAddress("printer-1.local", false);
+    auto strip = MakeStrip();
+    ASSERT_TRUE(strip->IsConstructed());
+    auto read = [](const platform::ControlRef& control) {
+        return Utf8(platform::accessibleName(*control));
+    };
+    auto labelText = [](const platform::ControlRef& control) {
+        const platform::ControlRef label = platform::accessibleLabel(*control);
+        return label ? Utf8(label->text()) : std::string("<no label>");
+    };
+    EXPECT_EQ(read(strip->GetAddressField()), "printer-1.local");
+    EXPECT_EQ(labelText(strip->GetAddressField()), BidiText("PRINTER_ADDR"));
+    EXPECT_EQ(read(strip->GetDeviceNameField()), kMakeAndModel);
+    EXPECT_EQ(labelText(strip->GetDeviceNameField()), BidiText("PRINTER_NAME"));
+    EXPECT_EQ(read(strip->GetTwoWayControl()), BidiText("USE_BIDI"));
+    EXPECT_EQ(read(strip->GetConfigureButton()), BidiText("CONFIG_BTN"));
+
+    strip->setIPAddress("10.0.0.7");
+    EXPECT_EQ(read(strip->GetAddressField()), "10.0.0.7");
+    strip->setIPAddress("");
+    EXPECT_EQ(read(strip->GetAddressField()), BidiText("PRINTER_ADDR")) << "an empty field";
 }
 
 TEST_F(AddressStripTest, APrinterNotInTheListShowsItsNetworkDeviceUriHost) {

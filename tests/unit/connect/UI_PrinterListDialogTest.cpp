@@ -6,6 +6,7 @@
 #include "AddressStripHost.h"
 
 #include "platform/foundation/TextEncoding.h"
+#include "platform/toolkit/Accessibility.h"
 #include "platform/toolkit/Feedback.h"
 #include "platform/toolkit/FontRecord.h"
 #include "platform/toolkit/ModalLoop.h"
@@ -139,6 +140,32 @@ TEST_F(AddressDialogTest, ShowsItsAddressAndTextsAndAnswersTheTypedAddressOnOK) 
     EXPECT_EQ(dialog.GetAddressBuffer(), "printer-1.local");
     EXPECT_FALSE(dialog.GetDeviceName()) << "no printer listed, none chosen";
     EXPECT_FALSE(dialog.Window()->isVisible());
+}
+
+// A screen reader reads the field and the list by the labels above and before
+// them; Escape cancels the dialog.
+TEST_F(AddressDialogTest, FieldAndListAreNamedByTheirLabelsAndEscapeCancels) {
+    UI_PrinterListDialog dialog(mWindow, "10.0.0.5", false);
+    ASSERT_TRUE(dialog.IsReady());
+    const Outcome outcome = Run(dialog, [](platform::Window& window) {
+        struct Labelled {
+            platform::ControlId control;
+            const char* label;
+            const char* key;
+        };
+        for (const Labelled& l : {Labelled{kAddressField, "pacp", "PRINTER_ADDR"},
+                                  Labelled{kPrinterList, "pncp", "PRINTER_NAME"}}) {
+            const platform::ControlRef control = window.findControl(l.control);
+            EXPECT_EQ(platform::accessibleLabel(*control),
+                      window.findControl(platform::makeControlId(l.label, 0)))
+                << l.label;
+            EXPECT_EQ(Utf8(platform::accessibleName(*control)), BidiText(l.key)) << l.label;
+        }
+        EXPECT_EQ(platform::typeText(window, kAddressField, "10.0.0.99"), platform::kToolkitOk);
+        EXPECT_EQ(platform::pressKey(window, platform::Key::Escape), platform::kToolkitOk);
+    });
+    EXPECT_EQ(outcome.result, kDialogCancel);
+    EXPECT_EQ(dialog.GetAddressBuffer(), "10.0.0.5");
 }
 
 TEST_F(AddressDialogTest, CancelKeepsTheOldAddress) {

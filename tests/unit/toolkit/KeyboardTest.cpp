@@ -3,6 +3,7 @@
 // focused control, Escape in a dialog, and where the focus goes when a modal
 // window or sheet comes and goes.
 
+#include "ForeignGrab.h"
 #include "ToolkitTestSupport.h"
 
 #include "platform/toolkit/Accessibility.h"
@@ -12,6 +13,7 @@
 #include "platform/toolkit/ModalLoop.h"
 #include "platform/toolkit/gtk/WindowFocus.h"
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -206,6 +208,23 @@ TEST_F(Keyboard, APopupOpensWithSpaceAndArrowsAndReturnPickAnEnabledItem) {
     EXPECT_FALSE(popup->menu()->isOpen());
     EXPECT_EQ(popup->value(), 2);
     EXPECT_EQ(recorder.seen, (std::vector<std::string>{"hit popb:1", "hit popb:1"}));
+    EXPECT_EQ(focusOf(*mRows), "popb:1");
+}
+
+// GTK shows no menu while another program holds the X server's grab. A menu a key
+// opens then waits for the grab to end (here after 100 ms), so the arrows and
+// Return that follow reach the menu, not the window.
+TEST_F(Keyboard, AMenuOpenedDuringAnotherProgramsGrabOpensWhenTheGrabEnds) {
+    ControlRef popup = control(mRows, "popb", 1);
+    ASSERT_EQ(focusOf(*mRows), "popb:1");
+    toolkit_test::ForeignKeyboardGrab grab;
+    ASSERT_TRUE(grab.held());
+    grab.releaseAfter(std::chrono::milliseconds(100));
+    EXPECT_EQ(pressKey(*mRows, Key::Space), kToolkitOk);
+    ASSERT_TRUE(popup->menu()->isOpen());
+    EXPECT_EQ(pressKey(*mRows, Key::Down), kToolkitOk); // "Long edge"
+    EXPECT_EQ(pressKey(*mRows, Key::Return), kToolkitOk);
+    EXPECT_EQ(popup->value(), 2);
     EXPECT_EQ(focusOf(*mRows), "popb:1");
 }
 

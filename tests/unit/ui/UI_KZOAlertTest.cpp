@@ -2,6 +2,7 @@
 
 #include "WidgetTestSupport.h"
 
+#include "platform/toolkit/Accessibility.h"
 #include "platform/toolkit/FontRecord.h"
 #include "platform/toolkit/TextMetrics.h"
 
@@ -120,6 +121,38 @@ TEST_F(AlertTest, UsualOptionsTitleOKAndCancelAndShowTheInformativeTextSmall) {
     EXPECT_EQ(UI_KZOAlert::TellUser(message, informative, kAlertUsualOptions, nullptr),
               kDialogCancel);
     EXPECT_EQ(mShown, "Two Line");
+}
+
+// A screen reader announces the alert as one, by its message; the keyboard
+// answers it: Escape cancels, Return presses OK, modal or as a sheet.
+TEST_F(AlertTest, AnAlertIsAnnouncedByItsMessageAndTheKeyboardAnswersIt) {
+    platform::WindowRef document = MakeWindow("dialog", "Document");
+    document->show();
+    struct Case {
+        platform::WindowRef parent;
+        platform::Key key;
+        platform::FourCharCode answer;
+    };
+    const Case cases[] = {{nullptr, platform::Key::Escape, kDialogCancel},
+                          {nullptr, platform::Key::Return, kDialogOK},
+                          {document, platform::Key::Escape, kDialogCancel},
+                          {document, platform::Key::Return, kDialogOK}};
+    for (const Case& c : cases) {
+        mShown.clear();
+        std::string name;
+        platform::AccessibleRole role = platform::AccessibleRole::Automatic;
+        WhenAlertShown([&](platform::Window& alert) {
+            name = Utf8(platform::accessibleName(alert));
+            role = platform::accessibleRole(alert);
+            EXPECT_EQ(platform::pressKey(alert, c.key), platform::kToolkitOk);
+        });
+        const platform::FourCharCode answer = UI_KZOAlert::TellUser(
+            U("The printer address is not valid."), U("Check it."), kAlertUsualOptions, c.parent);
+        platform::clearWindowActions();
+        EXPECT_EQ(answer, c.answer) << mShown;
+        EXPECT_EQ(name, "The printer address is not valid.") << mShown;
+        EXPECT_EQ(role, platform::AccessibleRole::Alert) << mShown;
+    }
 }
 
 TEST_F(AlertTest, TheAnswerIsTheButtonPressed) {
