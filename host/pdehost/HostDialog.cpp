@@ -15,7 +15,9 @@
 namespace {
 
 constexpr int kContentWidth = 565;
-constexpr int kContentHeight = 490;
+// The panel grows the pane below its rows by the printer address strip.
+constexpr int kStripHeight = 80;
+constexpr int kContentHeight = 490 + kStripHeight;
 constexpr int kLabelLeft = 20;
 constexpr int kLabelWidth = 100;
 constexpr int kFieldLeft = 125;
@@ -99,7 +101,8 @@ HostDialog::HostDialog(const HostPrinter& printer, const HostOptions& options)
         *mWindow, platform::makeRect(kLabelLeft, kPaneTop, kPaneWidth, kPaneHeight));
     mPane->setId(platform::makeControlId("hpan", 1));
     platform::Control::createSeparator(
-        *mWindow, platform::makeRect(kLabelLeft, kPaneTop + kPaneHeight + 2, kPaneWidth, 2));
+        *mWindow,
+        platform::makeRect(kLabelLeft, kPaneTop + kPaneHeight + kStripHeight + 2, kPaneWidth, 2));
 
     const int buttonTop = kContentHeight - 40;
     platform::ControlRef cancel = platform::Control::createPushButton(
