@@ -138,13 +138,18 @@ public:
     // model): the body from nib's "PDEMain" (not owned; it must outlive the
     // panel), the shortcut tree and the rows, the dialog's paper matched to the
     // model (unless the job data was rebuilt or its values restored), the
-    // defaults of the job data, and a copy of the PPD in the dialog's own folder.
-    // IsBuilt() is false without a job data or a printer name; a missing window
-    // "PDEMain" gives a panel without a body that is built all the same.
+    // defaults of the job data, a copy of the PPD in the dialog's own folder,
+    // the address strip, and the job-properties hand-off (segment made,
+    // application started). IsBuilt() is false without a job data or a printer
+    // name, or when the segment cannot be made (the job data's mValid is then
+    // cleared); a missing window "PDEMain" gives a panel without a body or strip
+    // that is built all the same.
     UI_Panel(platform::InterfaceFile* nib, platform::Control* parentPane, PDEData* jobData);
-    // Removes the handlers, closes the customize dialog, deletes the rows (before
-    // the model they show goes), takes the body out of the parent pane and
-    // removes the dialog's folder with the PPD copy.
+    // Removes the poll timer and the handlers, closes the customize dialog and
+    // the blocker, saves the watermarks, tells the application to unload and
+    // removes the segments, takes the strip down, deletes the rows (before the
+    // model they show goes), takes the body out of the parent pane and removes
+    // the dialog's folder with the PPD copy.
     ~UI_Panel() override;
 
     bool IsBuilt() const { return mBuilt; }
