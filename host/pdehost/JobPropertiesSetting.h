@@ -14,7 +14,7 @@
 
 class JobPropertiesSetting {
 public:
-    // The copy for program and the bundle at bundlePath; nullopt with a
+    // The copy for program and the bundle at bundlePath; null with a
     // one-line reason in error when it cannot be made.
     static std::unique_ptr<JobPropertiesSetting>
     Make(const std::string& program, const std::string& bundlePath, std::string& error);

@@ -170,6 +170,41 @@ TEST_F(PanelJobPropertiesTest, AnApplicationThatEndedIsStartedAgain) {
     EXPECT_EQ(Host().Value("*KZDuplex"), "DuplexTumble");
 }
 
+// The panel goes while the application is open: the poll stops before the
+// unload, the blocker goes, the buttons are no longer ignored, and a late
+// answer reaches nobody.
+TEST_F(PanelJobPropertiesTest, APanelDestroyedWhileTheApplicationIsOpenStopsPollingFirst) {
+    mStandIn.Script("set KZDuplex=DuplexTumble\ndelay 300\nstatus 0\n");
+    UI_Panel& panel = Opened();
+    ASSERT_EQ(platform::clickControl(Window(), kJobProperties), 0);
+    const platform::TimerRef timer = panel.JobPropertiesTimer();
+    const platform::WindowRef blocker = panel.JobPropertiesBlocker();
+    ASSERT_TRUE(timer && blocker);
+
+    Host().DestroyPanel();
+    EXPECT_FALSE(timer->installed());
+    EXPECT_TRUE(blocker->isDisposed());
+    EXPECT_FALSE(gIgnoreButtonEvents);
+    EXPECT_TRUE(platform::windowTakesInput(Window()));
+    EXPECT_EQ(mStandIn.Events("unload").size(), 1u);
+    platform::RunLoop::runFor(50ms);
+    EXPECT_EQ(Host().Value("*KZDuplex"), "None");
+}
+
+// The model goes while the application is open (a failed commit discards it):
+// the answer is dropped, the dialog is unblocked, and the next launch works
+// once a model is back.
+TEST_F(PanelJobPropertiesTest, AnAnswerForAModelThatIsGoneIsDropped) {
+    mStandIn.Script("set KZDuplex=DuplexTumble\ndelay 100\nstatus 0\n");
+    UI_Panel& panel = Opened();
+    ASSERT_EQ(platform::clickControl(Window(), kJobProperties), 0);
+    panel.ForgetModel();
+    Host().DestroyModel();
+    ASSERT_TRUE(WaitForReturn());
+    EXPECT_FALSE(panel.HandOff()->IsOpen());
+    EXPECT_EQ(panel.HandOff()->Segment().ReadStatus(), kJPStatusAccepted);
+}
+
 // The strip's two-way switch and an address accepted in its dialog are stored
 // in the printer's entry and mark the segment's address-changed field.
 TEST_F(PanelJobPropertiesTest, TheStripsChangesReachTheAddressListAndTheSegment) {
