@@ -24,12 +24,17 @@ constexpr auto kPollInterval = std::chrono::milliseconds(10);
 constexpr int kSheetsFromMinorVersion = 5;
 constexpr const char* kBidiStrings = "BidiStrings";
 
-// Arrow again when the scope ends, whichever way the launch ends.
+// The watch while a launch runs; the arrow again when it ends, unless the
+// application opened (the watch then stays until its answer).
 struct WatchCursor {
     WatchCursor() { platform::setCursor(platform::Cursor::Watch); }
-    ~WatchCursor() { platform::setCursor(platform::Cursor::Arrow); }
+    ~WatchCursor() {
+        if (!keep)
+            platform::setCursor(platform::Cursor::Arrow);
+    }
     WatchCursor(const WatchCursor&) = delete;
     WatchCursor& operator=(const WatchCursor&) = delete;
+    bool keep = false;
 };
 
 } // namespace
@@ -37,7 +42,7 @@ struct WatchCursor {
 void UI_Panel::LaunchJobProperties(JP_ACTIONS mode) {
     if (!mHandOff || mPPD == nullptr || mJobData == nullptr || mHandOff->IsOpen())
         return;
-    const WatchCursor cursor;
+    WatchCursor cursor;
     JobPropertiesSettings settings(*mPPD, *mJobData);
     const auto resolves = [](const std::string& address) {
         std::string resolved;
@@ -46,6 +51,7 @@ void UI_Panel::LaunchJobProperties(JP_ACTIONS mode) {
     switch (mHandOff->LaunchJobProperties(mode, settings, StripState(), mCustomPageSizeValue.get(),
                                           resolves, [this] { ShowJobPropertiesBlocker(); })) {
     case JobPropertiesHandOff::kLaunchOpened:
+        cursor.keep = true;
         SetTimerCheckForJPReturn();
         break;
     case JobPropertiesHandOff::kLaunchInvalidAddress:
@@ -96,8 +102,10 @@ void UI_Panel::OnJPReturn(int32_t status) {
         mOwnerWindow->show();
         mOwnerWindow->select();
     }
-    if (!mHandOff)
+    if (!mHandOff) {
+        platform::setCursor(platform::Cursor::Arrow);
         return;
+    }
     if (mPPD == nullptr || mJobData == nullptr) {
         // The model went while the application was open: nothing to apply to,
         // but the segment is ready for the next launch.

@@ -14,6 +14,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/toolkit/Event.h"
 #include "platform/toolkit/EventQueue.h"
+#include "platform/toolkit/Feedback.h"
 
 #include <chrono>
 
@@ -80,6 +81,7 @@ TEST_F(PanelJobPropertiesTest, TheApplicationsAnswerIsAppliedAndTheRowsRebuilt) 
     EXPECT_EQ(panel.JobPropertiesBlocker()->sheetParent(parent), 0) << "a sheet on the dialog";
     EXPECT_EQ(parent.get(), &Window());
     EXPECT_TRUE(gIgnoreButtonEvents);
+    EXPECT_EQ(platform::currentCursor(), platform::Cursor::Watch);
     EXPECT_FALSE(platform::windowTakesInput(Window())) << "the dialog is blocked";
     EXPECT_EQ(platform::clickControl(Window(), kJobProperties), platform::kInputBlocked);
     platform::Event command = platform::Event::command(UI_Panel::kCommandJobProperties);
@@ -87,6 +89,7 @@ TEST_F(PanelJobPropertiesTest, TheApplicationsAnswerIsAppliedAndTheRowsRebuilt) 
 
     ASSERT_TRUE(WaitForReturn());
     EXPECT_GE(std::chrono::steady_clock::now() - clicked, 100ms);
+    EXPECT_EQ(platform::currentCursor(), platform::Cursor::Arrow);
     EXPECT_TRUE(platform::windowTakesInput(Window()));
     EXPECT_EQ(mStandIn.Events("open").size(), 1u) << "opened once";
     EXPECT_EQ(Host().Value("*KZDuplex"), "DuplexTumble");
