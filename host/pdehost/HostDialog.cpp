@@ -16,7 +16,9 @@
 namespace {
 
 constexpr int kContentWidth = 565;
-constexpr int kContentHeight = 490;
+// The panel grows the pane below its rows by the printer address strip.
+constexpr int kStripHeight = 80;
+constexpr int kContentHeight = 490 + kStripHeight;
 constexpr int kLabelLeft = 20;
 constexpr int kLabelWidth = 100;
 constexpr int kFieldLeft = 125;
@@ -110,7 +112,8 @@ HostDialog::HostDialog(const HostPrinter& printer, const HostOptions& options)
     // The plug-in's pane is read by its title.
     platform::setAccessibleLabel(*mPane, *mTitle);
     platform::Control::createSeparator(
-        *mWindow, platform::makeRect(kLabelLeft, kPaneTop + kPaneHeight + 2, kPaneWidth, 2));
+        *mWindow,
+        platform::makeRect(kLabelLeft, kPaneTop + kPaneHeight + kStripHeight + 2, kPaneWidth, 2));
 
     const int buttonTop = kContentHeight - 40;
     platform::ControlRef cancel = platform::Control::createPushButton(

@@ -24,13 +24,15 @@ const char* HostUsage() {
            "                | --queue NAME)\n"
            "               [--bundle DIR | --plugins FOLDER] [--settings TICKET.plist]\n"
            "               [--copies N] [--orientation 1|2|3|4] [--layout ROWSxCOLUMNS]\n"
-           "               [--paper NAME] [--job-name TEXT]\n"
+           "               [--paper NAME] [--job-name TEXT] [--job-properties PROGRAM]\n"
            "               [--script FILE] [--snapshot OUT.png]\n"
            "               [--document FILE.ps] [--output JOB.ps]\n"
            "The host print dialog: loads the plug-in, shows its pane for the printer and\n"
            "prints. --queue takes the printer from the running CUPS server and prints to\n"
            "it; --output writes the job to a file instead. Prints one JSON object with\n"
-           "the status of every plug-in operation. Needs a display (xvfb-run).\n";
+           "the status of every plug-in operation. --job-properties makes the panel's Job\n"
+           "Properties button start PROGRAM (such as the build's peers/jobprops).\n"
+           "Needs a display (xvfb-run).\n";
 }
 
 std::optional<HostOptions> ParseHostOptions(int argc, char** argv, std::string& error) {
@@ -103,6 +105,8 @@ std::optional<HostOptions> ParseHostOptions(int argc, char** argv, std::string& 
             options.paper = value;
         } else if (arg == "--job-name") {
             options.jobName = value;
+        } else if (arg == "--job-properties") {
+            options.jobProperties = value;
         } else if (arg == "--script") {
             options.script = value;
         } else if (arg == "--snapshot") {

@@ -29,6 +29,10 @@ struct HostOptions {
     std::optional<std::string> paper;
     std::optional<std::string> jobName;
 
+    // The job-properties application the panel starts (--job-properties PROGRAM),
+    // instead of the one the plug-in's settings name.
+    std::optional<std::string> jobProperties;
+
     // A scripted run and its picture.
     std::optional<std::string> script;
     std::optional<std::string> snapshot;

@@ -26,6 +26,7 @@
 #include "HostOptions.h"
 #include "HostPrinter.h"
 #include "HostScript.h"
+#include "JobPropertiesSetting.h"
 #include "PlugInHost.h"
 #include "PrinterSide.h"
 #include "ScriptRun.h"
@@ -217,6 +218,13 @@ int main(int argc, char** argv) {
     PlugInHost host;
     if (!host.Load(options.bundle, options.plugins.value_or(defaultPlugInsFolder()), error))
         return refuse("cannot load the plug-in: " + error);
+    std::unique_ptr<JobPropertiesSetting> jobProperties;
+    if (options.jobProperties) {
+        jobProperties =
+            JobPropertiesSetting::Make(*options.jobProperties, host.BundlePath(), error);
+        if (!jobProperties)
+            return refuse(error);
+    }
 
     platform::PrintSession session;
     session.setCurrentPrinter(platform::Printer::create(

@@ -194,6 +194,17 @@ JobPropertiesHandOff::TakeReturn(int32_t status, JobPropertiesSettings& settings
     return kReturnApplied;
 }
 
+void JobPropertiesHandOff::DiscardReturn() {
+    if (!mOpen)
+        return;
+    mOpen = false;
+    if (mSegment->ReadStatus() == kJPStatusOpen)
+        mSegment->RestoreStatus();
+    mSegment->MarkClosed();
+    if (mAddressChangedPending)
+        mSegment->WriteText(SharedMemoryList::kAddressChanged, "1");
+}
+
 void JobPropertiesHandOff::MarkAddressChanged() {
     mAddressChangedPending = true;
     if (!mOpen)

@@ -138,6 +138,10 @@ public:
     ReturnResult TakeReturn(int32_t status, JobPropertiesSettings& settings,
                             const AddressStripState& strip);
 
+    // Ends the open state without applying anything (the model the return
+    // would go to is gone); the segment is ready for the next launch.
+    void DiscardReturn();
+
     // The user changed the printer address or its two-way switch: the
     // application learns it at the next launch (while it is open, the flag waits
     // for that launch, so that the open status stays intact).

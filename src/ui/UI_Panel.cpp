@@ -57,10 +57,24 @@ UI_Panel::UI_Panel(platform::InterfaceFile* nib, platform::Control* parentPane, 
 
     CopyPPD();
 
-    // The session start of the job-properties hand-off reads the printer's
-    // watermarks into the job data, which the job's output relies on; until the
-    // hand-off (and its segment) is wired in, only that part is done here.
-    mJobData->GetWatermarksFromPreferences();
+    // The session start of the job-properties hand-off: the segment, filled
+    // (with the printer's watermarks read into the job data) and the application
+    // started. Without a segment there is no panel.
+    if (mPPD != nullptr) {
+        bool entryEnabled = false;
+        mJobData->ResetCalvexPrinterList();
+        mJobData->GetCalvexPrinterAddress(mPrinterName, &entryEnabled);
+        JobPropertiesSettings settings(*mPPD, *mJobData);
+        int error = 0;
+        mHandOff = JobPropertiesHandOff::Start(settings, mPPDCopyPath, entryEnabled, StripState(),
+                                               mCustomPageSizeValue.get(), &error);
+        if (!mHandOff) {
+            mJobData->mValid = false;
+            return;
+        }
+    } else {
+        mJobData->GetWatermarksFromPreferences();
+    }
 
     mJobData->SetJPCopies(-1);
     mJobData->SetCopies(mJobData->GetNumCopiesFromOS());
@@ -70,12 +84,29 @@ UI_Panel::UI_Panel(platform::InterfaceFile* nib, platform::Control* parentPane, 
 }
 
 UI_Panel::~UI_Panel() {
-    RemoveHandlers();
-    ReleaseCustomizeWindow();
+    // Nothing may reach the panel while it goes: the poll timer first, then the
+    // handlers; the unload below waits without running the loop.
+    const bool wasOpen = mHandOff && mHandOff->IsOpen();
+    if (mJPTimer)
+        mJPTimer->remove();
+    mJPTimer.reset();
+    if (wasOpen)
+        gIgnoreButtonEvents = false;
     if (sEventPanel == this)
         sEventPanel = nullptr;
     if (gUiPanel == this)
         gUiPanel = nullptr;
+    RemoveHandlers();
+    ReleaseCustomizeWindow();
+    DisposeJobPropertiesBlocker();
+    if (mHandOff && mJobData != nullptr) {
+        // The list is read again first: the write carries what other dialogs
+        // saved since this one read it (every change of its own is saved already).
+        mJobData->ResetCalvexPrinterList();
+        mJobData->SaveWatermarksToPreferences();
+    }
+    mHandOff.reset();
+    mAddressPanel.reset();
     DeleteRows();
     if (mBody)
         mBody->dispose();
@@ -102,7 +133,8 @@ void UI_Panel::Show() {
             },
             HandledEvents(), this, &mWindowHandler);
         for (const platform::ControlRef& control :
-             {mJobPropertiesButton, mCustomizeButton, mDefaultsButton, mScrollControl}) {
+             {mJobPropertiesButton, mCustomizeButton, mDefaultsButton, StripCheckBox(),
+              mScrollControl}) {
             if (!control)
                 continue;
             platform::EventHandlerRef registration;
@@ -119,9 +151,18 @@ void UI_Panel::Show() {
 
     bool enabled = false;
     mJobData->ResetCalvexPrinterList();
-    mPrinterAddress = mJobData->GetCalvexPrinterAddress(mPrinterName, &enabled);
-    // With the address strip, the printer's entry is stored here with the two-way
-    // switch just read (enabled), and the strip's check box is set to it.
+    // The strip knows the printer's address also when the list has none (the
+    // host of its device URI).
+    mPrinterAddress = mAddressPanel ? mAddressPanel->GetCalvexPrinterAddress(mPrinterName, &enabled)
+                                    : mJobData->GetCalvexPrinterAddress(mPrinterName, &enabled);
+    if (mAddressPanel) {
+        // The entry is stored with the switch it has (the strip's box is still
+        // off here: storing the strip's flag would turn two-way off for good when
+        // the dialog ends before the check box's report arrives).
+        mJobData->SetCalvexPrinterAddress(nullptr, mPrinterAddress, enabled);
+        if (enabled && !mAddressPanel->GetBidiMode())
+            mAddressPanel->setCheckBoxState(true);
+    }
 
     mJobData->SetCopies(mJobData->GetNumCopiesFromOS());
 }
@@ -198,6 +239,17 @@ void UI_Panel::OpenJobProperties(JP_ACTIONS mode) {
         return;
     if (mJobPropertiesOpener)
         mJobPropertiesOpener(mode);
+    else
+        LaunchJobProperties(mode);
+}
+
+AddressStripState UI_Panel::StripState() const {
+    AddressStripState state;
+    if (mAddressPanel && mAddressPanel->IsConstructed()) {
+        state.twoWay = mAddressPanel->GetBidiMode();
+        state.address = mAddressPanel->GetIPAddress();
+    }
+    return state;
 }
 
 UI_PopupControl* UI_Panel::PopupRow(int32_t row) const {
@@ -247,9 +299,13 @@ platform::ControlRef UI_Panel::FindInBody(platform::ControlId id) const {
     return nullptr;
 }
 
+platform::ControlRef UI_Panel::StripCheckBox() const {
+    return mAddressPanel ? mAddressPanel->GetTwoWayControl() : nullptr;
+}
+
 bool UI_Panel::IsRegisteredControl(const platform::Control& control) const {
     for (const platform::ControlRef& own :
-         {mJobPropertiesButton, mCustomizeButton, mDefaultsButton, mScrollControl})
+         {mJobPropertiesButton, mCustomizeButton, mDefaultsButton, StripCheckBox(), mScrollControl})
         if (own.get() == &control)
             return !mControlHandlers.empty();
     return false;

@@ -20,6 +20,8 @@
 //   UI_PanelEvents.cpp     EventHandler, ProcessCommandEvent, ProcessControlHit,
 //                          ProcessIPAddressEvent, MSWordWorkaround
 //   UI_PanelCustomize.cpp  PopulatePPDTreeStructure and the customize dialog
+//   UI_PanelJobProperties.cpp  the job-properties launch, its blocker, poll timer,
+//                          return and alert
 //
 // Use (ProjectPDE, one panel per dialog):
 //   auto panel = std::make_unique<UI_Panel>(nib, parentPane, jobData);
@@ -32,18 +34,24 @@
 // "PDEMain" into the parent pane, at the pane's origin, and takes it out again
 // when it goes. Only the panel made last receives events. Main thread only.
 //
-// Not wired yet: the address strip below the rows (its place is the placeholder
-// {'User', 101}) and the job-properties hand-off (the shared segment and the
-// application). Without a strip the panel has two-way communication off and no
-// address; without the hand-off a Job Properties request goes to the function
-// SetJobPropertiesOpener gave, if any.
+// Below the rows, at the placeholder {'User', 101}, the printer address strip
+// (connect/UI_IPAddressPanel.h): the panel's handler hands it its events first and
+// stores what it reports ('IPcb', 'IPcm') in the user's address list. The panel
+// also owns the session's job-properties hand-off (JobPropertiesHandOff.h): the
+// segment is made and the application started at construction; Job Properties
+// refreshes the segment, opens the application and blocks the dialog with a
+// 1-by-1 window while a 10 ms timer polls for its answer; the destructor tells the
+// application to unload and removes the segments. A panel whose segment cannot be
+// made is not built.
 
+#include "connect/UI_IPAddressPanel.h"
 #include "ui/JobPropertiesHandOff.h"
 #include "ui/UI_DialogWait.h"
 
 #include "core/CString.h"
 
 #include "platform/foundation/String.h"
+#include "platform/foundation/Timer.h"
 #include "platform/toolkit/Control.h"
 #include "platform/toolkit/ControlId.h"
 #include "platform/toolkit/Event.h"
@@ -130,13 +138,18 @@ public:
     // model): the body from nib's "PDEMain" (not owned; it must outlive the
     // panel), the shortcut tree and the rows, the dialog's paper matched to the
     // model (unless the job data was rebuilt or its values restored), the
-    // defaults of the job data, and a copy of the PPD in the dialog's own folder.
-    // IsBuilt() is false without a job data or a printer name; a missing window
-    // "PDEMain" gives a panel without a body that is built all the same.
+    // defaults of the job data, a copy of the PPD in the dialog's own folder,
+    // the address strip, and the job-properties hand-off (segment made,
+    // application started). IsBuilt() is false without a job data or a printer
+    // name, or when the segment cannot be made (the job data's mValid is then
+    // cleared); a missing window "PDEMain" gives a panel without a body or strip
+    // that is built all the same.
     UI_Panel(platform::InterfaceFile* nib, platform::Control* parentPane, PDEData* jobData);
-    // Removes the handlers, closes the customize dialog, deletes the rows (before
-    // the model they show goes), takes the body out of the parent pane and
-    // removes the dialog's folder with the PPD copy.
+    // Removes the poll timer and the handlers, closes the customize dialog and
+    // the blocker, saves the watermarks, tells the application to unload and
+    // removes the segments, takes the strip down, deletes the rows (before the
+    // model they show goes), takes the body out of the parent pane and removes
+    // the dialog's folder with the PPD copy.
     ~UI_Panel() override;
 
     bool IsBuilt() const { return mBuilt; }
@@ -266,12 +279,43 @@ public:
     static void MyItemNotification(platform::Control& list, platform::ItemId id,
                                    platform::ListNotification message);
 
-    // --- The hand-off's seam ---
+    // --- The job-properties hand-off ---
 
-    // Opens the job-properties application in mode: until the hand-off is wired
-    // in, calls the function given here (none: nothing happens).
-    void SetJobPropertiesOpener(std::function<void(JP_ACTIONS)> opener);
+    // Opens the job-properties application in mode, unless it is open already or
+    // the panel has no model: the segment is refreshed and the open message sent
+    // (LaunchJobProperties); while the application is open the dialog is blocked
+    // and the Job Properties button and command are ignored. A function given to
+    // SetJobPropertiesOpener takes the place of the hand-off (tests of the
+    // panel's own event handling).
     void OpenJobProperties(JP_ACTIONS mode);
+    void SetJobPropertiesOpener(std::function<void(JP_ACTIONS)> opener);
+    // One launch through the hand-off: the blocker is shown just before the open
+    // message goes; an address that does not resolve shows the invalid-address
+    // alert; a message that could not be sent takes the blocker away again.
+    void LaunchJobProperties(JP_ACTIONS mode);
+    // Sets gIgnoreButtonEvents and installs the one-shot poll timer (10 ms).
+    void SetTimerCheckForJPReturn();
+    // The timer's callback: re-arms while the status reads open, else ends the
+    // wait and calls OnJPReturn.
+    void TimerCheckForJPReturn(platform::Timer& timer);
+    // The application answered status: the blocker goes, the owner window comes
+    // to the front; 0 applies the returned watermarks and values and rebuilds the
+    // rows, 4096 shows the invalid-address alert, anything else applies nothing.
+    void OnJPReturn(int32_t status);
+    // The alert "INVALID_IP_ADDRESS" / "PRESS_OKAY" from "BidiStrings".
+    static void TellInvalidAddress();
+
+    // The hand-off (null when the panel is not built) and its state.
+    JobPropertiesHandOff* HandOff() const { return mHandOff.get(); }
+    const platform::WindowRef& JobPropertiesBlocker() const { return mJobPropertiesBlocker; }
+    const platform::TimerRef& JobPropertiesTimer() const { return mJPTimer; }
+    // What the address strip tells the hand-off: two-way off and no address
+    // without a strip.
+    AddressStripState StripState() const;
+
+    // --- The address strip ---
+    // Null when "PDEMain" could not be made or the placeholder is too small.
+    UI_IPAddressPanel* AddressPanel() const { return mAddressPanel.get(); }
 
     // --- State, for the host and tests ---
     bool IsNibBuilt() const { return mNibBuilt; }
@@ -312,6 +356,16 @@ private:
     static const std::vector<platform::EventType>& HandledEvents();
     // Removes the registrations Show made.
     void RemoveHandlers();
+    // The strip's two-way check box, or null.
+    platform::ControlRef StripCheckBox() const;
+    // Builds the address strip at the placeholder and grows the parent pane to it.
+    void BuildAddressStrip();
+    // Shows the blocker window: a sheet on the owner window where the host has
+    // sheets (and the owner is not a sheet itself), else a movable-modal window.
+    void ShowJobPropertiesBlocker();
+    void DisposeJobPropertiesBlocker();
+    // Stops polling: removes the timer and clears gIgnoreButtonEvents.
+    void StopPolling();
     // Deletes every row widget.
     void DeleteRows();
     // Closes the customize window, if it is open.
@@ -347,6 +401,11 @@ private:
     std::unique_ptr<DialogFolder> mDialogFolder;
     std::string mPPDCopyPath;
     int mPPDCopyError = 0;
+
+    // Taken down explicitly by the destructor, in the order the teardown needs.
+    std::unique_ptr<UI_IPAddressPanel> mAddressPanel;
+    std::unique_ptr<JobPropertiesHandOff> mHandOff;
+    platform::TimerRef mJPTimer;
 
     PDEData* mJobData = nullptr;
     std::array<std::unique_ptr<UI_PopupControl>, kWidgetSlots> mPopupControls;

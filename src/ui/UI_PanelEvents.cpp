@@ -3,6 +3,8 @@
 
 #include "ui/UI_Panel.h"
 
+#include "pde/PDEData.h"
+
 #include "platform/toolkit/EventQueue.h"
 #include "platform/toolkit/ToolkitStatus.h"
 
@@ -58,9 +60,10 @@ int UI_Panel::EventHandler(platform::EventHandlerCall& call, platform::Event& ev
     return result;
 }
 
-int UI_Panel::ProcessIPAddressEvent(platform::EventHandlerCall&, platform::Event&) {
-    // The address strip's own controls and commands: without a strip, nothing.
-    return platform::kEventNotHandled;
+int UI_Panel::ProcessIPAddressEvent(platform::EventHandlerCall& call, platform::Event& event) {
+    if (!mAddressPanel)
+        return platform::kEventNotHandled;
+    return mAddressPanel->HandleIPAddressPanelEvent(call, event);
 }
 
 int UI_Panel::ProcessCommandEvent(platform::FourCharCode command) {
@@ -72,9 +75,28 @@ int UI_Panel::ProcessCommandEvent(platform::FourCharCode command) {
             OpenJobProperties(kJPMainUI);
         break;
     case kCommandTwoWayChanged:
+        // The strip's two-way switch. The application hears of it only when it
+        // differs from what the printer's entry holds: Show's own setting of the
+        // check box to the stored switch is no change.
+        if (mAddressPanel && mJobData != nullptr) {
+            const bool twoWay = mAddressPanel->GetBidiMode();
+            const bool changed = mJobData->GetIPAddressEnabled() != twoWay;
+            mJobData->SetIPAddressEnabled(twoWay);
+            if (changed && mHandOff)
+                mHandOff->MarkAddressChanged();
+        }
+        break;
     case kCommandAddressChanged:
-        // The address strip's two-way switch and address: without a strip there is
-        // nothing to store.
+        // An address accepted in the strip's address dialog.
+        if (mAddressPanel && mJobData != nullptr) {
+            std::string address;
+            if (mAddressPanel->IPAddressHasChanged(&address)) {
+                mJobData->SetCalvexPrinterAddress(nullptr, CString(address.c_str()),
+                                                  mAddressPanel->GetBidiMode());
+                if (mHandOff)
+                    mHandOff->MarkAddressChanged();
+            }
+        }
         break;
     case kCommandAddShortcut:
         AddShortCut();

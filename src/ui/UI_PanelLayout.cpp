@@ -4,6 +4,7 @@
 #include "ui/UI_Panel.h"
 
 #include "pde/PDEBundle.h"
+#include "pde/PDEData.h"
 #include "ui/ControlUtils.h"
 
 #include "platform/toolkit/ToolkitSettings.h"
@@ -66,8 +67,7 @@ void UI_Panel::BuildUI(platform::InterfaceFile* nib) {
             placeholder->setBounds(mAddressPlaceholder);
     }
 
-    // The address strip goes at the placeholder's rectangle in the owner window,
-    // and the parent pane then grows to hold it (less the small screen's shift).
+    BuildAddressStrip();
 
     window->dispose();
     mNibBuilt = mLastStatus == platform::kToolkitOk;
@@ -81,6 +81,23 @@ void UI_Panel::BuildUI(platform::InterfaceFile* nib) {
         if (const platform::ControlRef button = FindInBody(text.id))
             if (const platform::StringRef title = PDEBundle::CopyLocalizedCFString(text.key))
                 SetControlTitle(button.get(), title.get());
+}
+
+void UI_Panel::BuildAddressStrip() {
+    if (mAddressPlaceholder.empty() || mJobData == nullptr)
+        return;
+    auto parentPane = std::static_pointer_cast<platform::Control>(mParentPane->shared_from_this());
+    auto strip = std::make_unique<UI_IPAddressPanel>(mOwnerWindow, parentPane, mAddressPlaceholder,
+                                                     mJobData->GetSession(), false, true, true);
+    // A placeholder too small for the strip's controls gives no strip: the panel
+    // then works with two-way off and no address.
+    if (!strip->IsConstructed())
+        return;
+    mAddressPanel = std::move(strip);
+    platform::Rect paneRect = platform::unionRect(mParentPane->bounds(), mAddressPlaceholder);
+    if (mSmallScreen)
+        paneRect.bottom -= kSmallScreenShift;
+    mParentPane->setBounds(paneRect);
 }
 
 bool UI_Panel::MergeEmbedUI(platform::Window& window, platform::Control& parentPane,

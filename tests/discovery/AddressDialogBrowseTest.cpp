@@ -9,6 +9,7 @@
 #include "support/AddressStripHost.h"
 #include "support/AvahiNetns.h"
 #include "support/MainLoop.h"
+#include "support/PanelHost.h"
 
 #include "platform/toolkit/ListView.h"
 
@@ -113,6 +114,42 @@ TEST_F(AddressDialogNetns, AChosenPrinterIsTheStripsAddressAndIsSaved) {
     EXPECT_EQ(panel.Commands(), std::vector<std::string>{"IPcm"});
 
     const Stored stored = ReadBack();
+    EXPECT_TRUE(stored.found);
+    EXPECT_EQ(stored.address, address);
+    EXPECT_TRUE(stored.enabled);
+}
+
+// The same through the real panel: the strip it builds below its rows asks for
+// an address when two-way is turned on, the chosen printer's address comes back
+// to it, and the panel's answer to 'IPcm' saves it in the user's address list.
+TEST_F(AddressDialogNetns, ThePanelSavesTheAddressChosenInItsStrip) {
+    KZO_REQUIRE_AVAHI_NETNS();
+    const std::string address = kzotest::AvahiNetnsAddress();
+    kzotest::PublishedPrinter office("Office Printer", 631);
+    ASSERT_TRUE(office.Published()) << office.Output();
+
+    PanelHost host;
+    UI_Panel& panel = host.Build();
+    host.Show();
+    ASSERT_NE(panel.AddressPanel(), nullptr);
+    platform::whenWindowShown(UI_PrinterListDialog::kWindowName, [&](platform::Window& dialog) {
+        platform::ListView& rows = *dialog.findControl(kPrinterList)->listView();
+        if (!kzotest::RunMainLoopUntil([&] { return rows.itemCount() >= 1; }, kRowsWait)) {
+            ADD_FAILURE() << "the published printer was not listed";
+            platform::clickControl(dialog, kCancel);
+            return;
+        }
+        EXPECT_EQ(platform::selectListRow(dialog, kPrinterList, rows.items()[0]),
+                  platform::kToolkitOk);
+        EXPECT_EQ(platform::clickControl(dialog, kOK), platform::kToolkitOk);
+    });
+    EXPECT_EQ(platform::clickControl(host.Window(), UI_IPAddressPanel::kTwoWayCheckBoxId),
+              platform::kToolkitOk);
+    platform::runUntilIdle();
+
+    EXPECT_EQ(panel.AddressPanel()->GetIPAddress(), address);
+    EXPECT_EQ(Utf8(panel.AddressPanel()->GetDeviceName()), "Office Printer");
+    const Stored stored = ReadBack(); // the panel's HOME
     EXPECT_TRUE(stored.found);
     EXPECT_EQ(stored.address, address);
     EXPECT_TRUE(stored.enabled);

@@ -193,6 +193,8 @@ class PanelHost : public PanelJobData {
 public:
     static constexpr int kPaneWidth = 525;
     static constexpr int kPaneHeight = 200;
+    // What the address strip adds below the pane.
+    static constexpr int kStripHeight = 80;
     static constexpr const char* kWindowName = "Panel Host";
 
     // The plug-in bundle the build assembles.
@@ -220,9 +222,10 @@ public:
     void MakeWindow() {
         if (mWindow)
             return;
-        platform::Window::create(platform::WindowClass::Document,
-                                 platform::makeRect(120, 120, kPaneWidth + 40, kPaneHeight + 60),
-                                 mWindow);
+        platform::Window::create(
+            platform::WindowClass::Document,
+            platform::makeRect(120, 120, kPaneWidth + 40, kPaneHeight + kStripHeight + 60),
+            mWindow);
         mWindow->setName(kWindowName);
         mPane = platform::Control::createUserPane(
             *mWindow, platform::makeRect(20, 30, kPaneWidth, kPaneHeight));

@@ -272,7 +272,8 @@ TEST_F(ProjectPDETest, ReinitialisingSyncRebuildsThePanelAndShowsIt) {
     EXPECT_NE(second, first);
     EXPECT_TRUE(first->isDisposed());
     EXPECT_TRUE(second->isVisible());
-    EXPECT_EQ(mPane->embeddedControls().size(), 1u);
+    // The new body and its address strip; nothing of the first panel is left.
+    EXPECT_EQ(mPane->embeddedControls().size(), 2u);
     EXPECT_NE(value("*KZDuplex"), "DuplexTumble") << "rebuilt from the ticket, which has no value";
 }
 

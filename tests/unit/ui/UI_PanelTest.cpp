@@ -36,7 +36,15 @@ TEST_F(PanelTest, SamplePrinterShowsItsShortcutChoicesInTheHostsPane) {
     EXPECT_TRUE(panel.IsNibBuilt());
     ASSERT_TRUE(panel.Body());
     EXPECT_EQ(panel.Body()->embedder().get(), &Host().Pane());
-    EXPECT_EQ(panel.Body()->bounds(), Host().Pane().bounds()) << "at the pane's origin";
+    const platform::Rect body = panel.Body()->bounds();
+    const platform::Rect pane = Host().Pane().bounds();
+    EXPECT_EQ(body.top, pane.top) << "at the pane's origin";
+    EXPECT_EQ(body.left, pane.left) << "at the pane's origin";
+    EXPECT_EQ(body.width(), pane.width());
+    // The pane grew to hold the address strip below the body.
+    ASSERT_NE(panel.AddressPanel(), nullptr);
+    EXPECT_EQ(pane.bottom, panel.AddressPlaceholder().bottom);
+    EXPECT_GT(panel.AddressPlaceholder().top, body.top + body.height() - 1);
     EXPECT_EQ(Titles(), (std::vector<std::string>{"Two-Sided Printing: ", "Output Order: ",
                                                   "Staple: ", "Media Type: ", "Colour Mode: "}));
     EXPECT_EQ(PopupText(0), "Off");
