@@ -364,6 +364,9 @@ private:
     // sheets (and the owner is not a sheet itself), else a movable-modal window.
     void ShowJobPropertiesBlocker();
     void DisposeJobPropertiesBlocker();
+    // Gives blocker the dialog role and the Job Properties button's title as its
+    // accessible name.
+    void NameJobPropertiesBlocker(platform::Window& blocker) const;
     // Stops polling: removes the timer and clears gIgnoreButtonEvents.
     void StopPolling();
     // Deletes every row widget.

@@ -9,6 +9,7 @@
 #include "pde/PDEData.h"
 #include "ui/UI_KZOAlert.h"
 
+#include "platform/toolkit/Accessibility.h"
 #include "platform/toolkit/Feedback.h"
 #include "platform/toolkit/Toolkit.h"
 #include "platform/toolkit/ToolkitSettings.h"
@@ -144,6 +145,7 @@ void UI_Panel::ShowJobPropertiesBlocker() {
         if (platform::Window::create(platform::WindowClass::Sheet, platform::Rect{}, sheet) ==
                 platform::kToolkitOk &&
             sheet->showSheet(*mOwnerWindow) == platform::kToolkitOk) {
+            NameJobPropertiesBlocker(*sheet);
             mJobPropertiesBlocker = std::move(sheet);
             return;
         }
@@ -155,9 +157,18 @@ void UI_Panel::ShowJobPropertiesBlocker() {
     if (platform::Window::create(platform::WindowClass::MovableModal, platform::Rect{}, blocker) !=
         platform::kToolkitOk)
         return;
+    NameJobPropertiesBlocker(*blocker);
     blocker->select();
     blocker->show();
     mJobPropertiesBlocker = std::move(blocker);
+}
+
+void UI_Panel::NameJobPropertiesBlocker(platform::Window& blocker) const {
+    // A screen reader that lands on the blocker says what the dialog waits for:
+    // the window the Job Properties button opened.
+    platform::setAccessibleRole(blocker, platform::AccessibleRole::Dialog);
+    if (mJobPropertiesButton)
+        platform::setAccessibleName(blocker, mJobPropertiesButton->title());
 }
 
 void UI_Panel::DisposeJobPropertiesBlocker() {

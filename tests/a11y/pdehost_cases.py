@@ -29,10 +29,15 @@ def is_shown(accessible):
     return "showing" in states(accessible)
 
 
+# The address strip's check box, which sits in the pane below the rows.
+STRIP_CHECK_BOX = "Two-way communication with the printer"
+
+
 def shown_rows(app, pane):
     """The rows the pane shows (the hidden row controls stay in the tree)."""
     return [each for each in app.find_all(within=pane)
-            if role(each) in ("combo box", "check box") and is_shown(each)]
+            if role(each) in ("combo box", "check box") and is_shown(each)
+            and name(each) != STRIP_CHECK_BOX]
 
 
 def feature_blocks(data_file, keyword):

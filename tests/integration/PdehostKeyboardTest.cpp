@@ -20,8 +20,8 @@ using printed_job::kSamplePPD;
 // From the copies field, which has the focus when the dialog opens, in the
 // window's layout order: orientation, layout, paper, then the pane's rows
 // (two-sided printing first, then output order, staple, media type, colour mode)
-// and its buttons (Customize..., Job Properties..., Defaults), then Cancel and
-// Print.
+// and its buttons (Customize..., Job Properties..., Defaults), the address strip
+// (the two-way check box and the address button), then Cancel and Print.
 constexpr const char* kKeyboardScript =
     R"(# the two-sided row: Return opens its menu, Down and Space choose Long Edge
 key tab
@@ -44,7 +44,10 @@ key escape
 end
 key space
 get *KZDuplex
-# past Job Properties..., Defaults and Cancel to Print, which Return presses
+# past Job Properties..., Defaults, the strip's check box and address button and
+# Cancel to Print, which Return presses
+key tab
+key tab
 key tab
 key tab
 key tab
@@ -59,7 +62,9 @@ TEST(PdehostKeyboardTest, KeysAloneChooseTheDuplexCancelCustomizeAndPrintIt) {
     const std::string script = home.Write("keys.txt", kKeyboardScript);
     std::vector<std::string> made;
     const ToolRun ran =
-        RunCapturing("env -u KZOPDE_SETTINGS DISPLAY=" + display.Display() +
+        // A key that lands elsewhere than meant can leave the dialog open, waiting
+        // for a person: the time limit ends it.
+        RunCapturing("timeout -k 5 120 env -u KZOPDE_SETTINGS DISPLAY=" + display.Display() +
                      " HOME=" + ShellQuoted(home.Path()) +
                      " XDG_CONFIG_HOME=" + ShellQuoted(home.File("config")) + " " +
                      ShellQuoted(std::string(KZO_BINARY_DIR) + "/host/pdehost") + " --ppd " +
@@ -80,7 +85,7 @@ TEST(PdehostKeyboardTest, KeysAloneChooseTheDuplexCancelCustomizeAndPrintIt) {
     for (const auto& action : report["script"])
         EXPECT_EQ(action["status"], 0) << action["line"] << ": " << action["action"];
     // The dialog's two keys ran inside it: the customize dialog opened.
-    EXPECT_EQ(report["script"].size(), 21u) << report["script"].dump();
+    EXPECT_EQ(report["script"].size(), 23u) << report["script"].dump();
     EXPECT_EQ(report["values"]["*KZDuplex"], "DuplexNoTumble") << "Escape kept the rows' choice";
     EXPECT_EQ(report["ended"], "print");
 

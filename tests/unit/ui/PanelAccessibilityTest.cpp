@@ -98,12 +98,13 @@ TEST_F(PanelAccessibilityTest, CheckBoxRowsReadAsTheirOptionAndGreyedControlsSay
 }
 
 // Tab goes through the rows as they read, left to right and down, then the
-// buttons from the top; the hidden scroll bar and empty rows are skipped.
+// buttons from the top, then the address strip below them; the hidden scroll bar
+// and empty rows are skipped.
 TEST_F(PanelAccessibilityTest, TabVisitsTheRowsInReadingOrderThenTheButtons) {
     Shown();
-    EXPECT_EQ(FocusOrder(),
-              (std::vector<std::string>{"Cntl:2000", "Cntl:2001", "Cntl:2002", "Cntl:2003",
-                                        "Cntl:2004", "Cust:5101", "cUpd:5100", "Rest:5102"}));
+    EXPECT_EQ(FocusOrder(), (std::vector<std::string>{
+                                "Cntl:2000", "Cntl:2001", "Cntl:2002", "Cntl:2003", "Cntl:2004",
+                                "Cust:5101", "cUpd:5100", "Rest:5102", "bidi:10", "conf:10"}));
 }
 
 // Space and Return press a button; the customize dialog takes the keyboard,

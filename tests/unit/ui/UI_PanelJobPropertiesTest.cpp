@@ -12,6 +12,7 @@
 #include "ui/SharedMemoryList.h"
 
 #include "platform/foundation/RunLoop.h"
+#include "platform/toolkit/Accessibility.h"
 #include "platform/toolkit/Event.h"
 #include "platform/toolkit/EventQueue.h"
 #include "platform/toolkit/Feedback.h"
@@ -80,6 +81,9 @@ TEST_F(PanelJobPropertiesTest, TheApplicationsAnswerIsAppliedAndTheRowsRebuilt) 
     platform::WindowRef parent;
     EXPECT_EQ(panel.JobPropertiesBlocker()->sheetParent(parent), 0) << "a sheet on the dialog";
     EXPECT_EQ(parent.get(), &Window());
+    EXPECT_EQ(Utf8(platform::accessibleName(*panel.JobPropertiesBlocker())), "Job Properties…");
+    EXPECT_EQ(platform::accessibleRole(*panel.JobPropertiesBlocker()),
+              platform::AccessibleRole::Dialog);
     EXPECT_TRUE(gIgnoreButtonEvents);
     EXPECT_EQ(platform::currentCursor(), platform::Cursor::Watch);
     EXPECT_FALSE(platform::windowTakesInput(Window())) << "the dialog is blocked";
@@ -123,6 +127,7 @@ TEST_F(PanelJobPropertiesTest, WithoutSheetsTheBlockerIsAModalWindow) {
     ASSERT_EQ(platform::clickControl(Window(), kJobProperties), 0);
     ASSERT_TRUE(panel.JobPropertiesBlocker());
     EXPECT_EQ(panel.JobPropertiesBlocker()->windowClass(), platform::WindowClass::MovableModal);
+    EXPECT_EQ(Utf8(platform::accessibleName(*panel.JobPropertiesBlocker())), "Job Properties…");
     EXPECT_FALSE(platform::windowTakesInput(Window()));
     ASSERT_TRUE(WaitForReturn());
     EXPECT_TRUE(platform::windowTakesInput(Window()));
