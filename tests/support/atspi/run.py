@@ -143,9 +143,9 @@ def accessibility_bus_address(timeout):
 
 
 def load_cases(path, wanted):
-    spec = importlib.util.spec_from_file_location("atspi_cases", path)
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
+    module_source = importlib.util.spec_from_file_location("atspi_cases", path)
+    module = importlib.util.module_from_spec(module_source)
+    module_source.loader.exec_module(module)
     cases = [(name, function) for name, function in inspect.getmembers(module, inspect.isfunction)
              if name.startswith("test_") and function.__module__ == module.__name__]
     cases.sort(key=lambda case: case[1].__code__.co_firstlineno)
