@@ -20,6 +20,24 @@ extern char** environ;
 
 namespace kzotest {
 
+// Ends the process pid (TERM, then KILL after a second), collects it and sets pid
+// to -1. Nothing for a pid of 0 or less.
+inline void StopProcess(pid_t& pid) {
+    if (pid <= 0)
+        return;
+    ::kill(pid, SIGTERM);
+    for (int i = 0; i < 100; ++i) {
+        if (::waitpid(pid, nullptr, WNOHANG) == pid) {
+            pid = -1;
+            return;
+        }
+        ::usleep(10000);
+    }
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+    pid = -1;
+}
+
 class ChildProcess {
 public:
     // Starts argv[0] (found on PATH) with argv. Started() tells whether it ran.
@@ -91,22 +109,7 @@ public:
     const std::string& Output() const { return mText; }
 
     // Ends the program (TERM, then KILL after a second) and collects it.
-    void Stop() {
-        if (mPid <= 0) {
-            return;
-        }
-        ::kill(mPid, SIGTERM);
-        for (int i = 0; i < 100; ++i) {
-            if (::waitpid(mPid, nullptr, WNOHANG) == mPid) {
-                mPid = -1;
-                return;
-            }
-            ::usleep(10000);
-        }
-        ::kill(mPid, SIGKILL);
-        ::waitpid(mPid, nullptr, 0);
-        mPid = -1;
-    }
+    void Stop() { StopProcess(mPid); }
 
 private:
     pid_t mPid = -1;

@@ -10,6 +10,8 @@
 //   ASSERT_TRUE(x.Started()) << x.Error();
 //   run("DISPLAY=" + x.Display() + " pdehost ...");
 
+#include "ChildProcess.h"
+
 #include <chrono>
 #include <csignal>
 #include <string>
@@ -65,21 +67,7 @@ public:
     const std::string& Error() const { return mError; }
 
     // Ends the server (TERM, then KILL after a second) and collects it.
-    void Stop() {
-        if (mPid <= 0)
-            return;
-        ::kill(mPid, SIGTERM);
-        for (int i = 0; i < 100; ++i) {
-            if (::waitpid(mPid, nullptr, WNOHANG) == mPid) {
-                mPid = -1;
-                return;
-            }
-            ::usleep(10000);
-        }
-        ::kill(mPid, SIGKILL);
-        ::waitpid(mPid, nullptr, 0);
-        mPid = -1;
-    }
+    void Stop() { StopProcess(mPid); }
 
 private:
     void ReadDisplayNumber(int fd, std::chrono::milliseconds limit) {
