@@ -37,12 +37,7 @@ int SetControlTitle(platform::Control* control, const char* text) {
     return SetControlTitle(control, title.get());
 }
 
-int setControlFontInfo(platform::Control* control, int font, int size, int style,
-                       int justification) {
-    if (control == nullptr)
-        return platform::kToolkitBadParameter;
-    platform::FontRecord record = control->fontRecord();
-    record.flags = 0;
+void applyFontFields(platform::FontRecord& record, int font, int size, int style) {
     if (font >= 0) {
         record.font = static_cast<std::int16_t>(font);
         record.flags |= platform::kFontFlagFont;
@@ -55,6 +50,15 @@ int setControlFontInfo(platform::Control* control, int font, int size, int style
         record.style = static_cast<std::uint16_t>(style);
         record.flags |= platform::kFontFlagStyle;
     }
+}
+
+int setControlFontInfo(platform::Control* control, int font, int size, int style,
+                       int justification) {
+    if (control == nullptr)
+        return platform::kToolkitBadParameter;
+    platform::FontRecord record = control->fontRecord();
+    record.flags = 0;
+    applyFontFields(record, font, size, style);
     if (justification >= 0) {
         record.justification = static_cast<std::int16_t>(justification);
         record.flags |= platform::kFontFlagJustification;

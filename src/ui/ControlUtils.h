@@ -8,6 +8,7 @@
 #include "platform/foundation/String.h"
 #include "platform/toolkit/Control.h"
 #include "platform/toolkit/DrawingPort.h"
+#include "platform/toolkit/FontRecord.h"
 #include "platform/toolkit/Window.h"
 
 #include <string>
@@ -19,6 +20,10 @@ int SetControlTitle(platform::Control* control, const platform::String* title);
 // The same for 8-bit text in the application encoding; a null text changes
 // nothing, a text that does not decode answers platform::kTextNotEncodable.
 int SetControlTitle(platform::Control* control, const char* text);
+
+// Applies to record each of font, size and style that is not negative, with its
+// flag; the other fields and flags stay as they are.
+void applyFontFields(platform::FontRecord& record, int font, int size, int style);
 
 // Replaces the control's font settings: the record's flags start empty and each
 // argument that is not negative is applied with its flag (font 0x1, size 0x4,

@@ -102,18 +102,7 @@ int UI_DialogWait::setFontInfo(platform::Control* control, int font, int size, i
     if (control == nullptr)
         return platform::kToolkitBadParameter;
     platform::FontRecord record = control->fontRecord();
-    if (font >= 0) {
-        record.font = static_cast<std::int16_t>(font);
-        record.flags |= platform::kFontFlagFont;
-    }
-    if (size >= 0) {
-        record.size = static_cast<std::uint16_t>(size);
-        record.flags |= platform::kFontFlagSize;
-    }
-    if (style >= 0) {
-        record.style = static_cast<std::uint16_t>(style);
-        record.flags |= platform::kFontFlagStyle;
-    }
+    applyFontFields(record, font, size, style);
     control->setFontRecord(record);
     return 0;
 }
