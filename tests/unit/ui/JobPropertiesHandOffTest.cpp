@@ -1,9 +1,11 @@
 #include "ui/JobPropertiesHandOff.h"
 
 #include "JobPropertiesStandIn.h"
+#include "ScopedEnvironment.h"
 #include "SegmentTestSupport.h"
 
 #include "PPDX/KZOPPD.h"
+#include "PPDX/ScopedDisplayOptions.h"
 #include "pde/KZOWatermarkList.h"
 #include "pde/PDEBundle.h"
 #include "pde/PDEData.h"
@@ -27,12 +29,10 @@ class JobPropertiesHandOffTest : public SegmentTest {
 protected:
     void SetUp() override {
         SegmentTest::SetUp();
-        if (const char* home = std::getenv("HOME"))
-            mOldHome = home;
-        ::setenv("HOME", mStandIn.Folder().c_str(), 1);
+        mHomeScope.emplace("HOME", mStandIn.Folder());
         PDEBundle::InitBundle(
             platform::Bundle::open(std::string(KZO_BINARY_DIR) + "/KZOPDE.plugin"));
-        KZOPPD::Options(kDisplayDefault);
+        mDisplayOptions.emplace(kDisplayDefault);
         mSession = platform::PrintSession::create();
         mSession->setCurrentPrinter(
             platform::Printer::create(platform::String::fromUtf8("Sample"), nullptr, nullptr));
@@ -46,8 +46,8 @@ protected:
         mData.reset();
         mModel.reset();
         PDEBundle::InitBundle(nullptr);
-        if (mOldHome)
-            ::setenv("HOME", mOldHome->c_str(), 1);
+        mDisplayOptions.reset();
+        mHomeScope.reset();
         creators.push_back(::getpid());
         EXPECT_TRUE(SegmentsMadeBy(creators).empty()) << "a segment was left behind";
         SegmentTest::TearDown();
@@ -96,7 +96,8 @@ protected:
     }
 
     JobPropertiesStandIn mStandIn;
-    std::optional<std::string> mOldHome;
+    std::optional<ScopedEnvironment> mHomeScope;
+    std::optional<ScopedDisplayOptions> mDisplayOptions;
     platform::PrintSessionRef mSession;
     std::unique_ptr<KZOPPD> mModel;
     std::unique_ptr<PDEData> mData;

@@ -1,10 +1,12 @@
 #include "ui/JobPropertiesSettings.h"
 #include "ui/SharedMemoryListPairs.h"
 
+#include "ScopedEnvironment.h"
 #include "SegmentTestSupport.h"
 
 #include "PPDX/KZOPPD.h"
 #include "PPDX/PPDObjects/Controls/PPDXPopupControl.h"
+#include "PPDX/ScopedDisplayOptions.h"
 #include "pde/KZOWatermarkList.h"
 #include "pde/PDEBundle.h"
 #include "pde/PDEData.h"
@@ -55,12 +57,10 @@ class JobPropertiesSettingsTest : public SegmentTest {
 protected:
     void SetUp() override {
         SegmentTest::SetUp();
-        if (const char* home = std::getenv("HOME"))
-            mOldHome = home;
-        ::setenv("HOME", mHome.Path().c_str(), 1);
+        mHomeScope.emplace("HOME", mHome.Path());
         PDEBundle::InitBundle(
             platform::Bundle::open(std::string(KZO_BINARY_DIR) + "/KZOPDE.plugin"));
-        KZOPPD::Options(kDisplayDefault);
+        mDisplayOptions.emplace(kDisplayDefault);
         mSession = platform::PrintSession::create();
         mSession->setCurrentPrinter(
             platform::Printer::create(platform::String::fromUtf8("Sample"), nullptr, nullptr));
@@ -74,8 +74,8 @@ protected:
         mModel.reset();
         mSegment.reset();
         PDEBundle::InitBundle(nullptr);
-        if (mOldHome)
-            ::setenv("HOME", mOldHome->c_str(), 1);
+        mDisplayOptions.reset();
+        mHomeScope.reset();
         SegmentTest::TearDown();
     }
 
@@ -140,7 +140,8 @@ protected:
     }
 
     RuntimeFolder mHome;
-    std::optional<std::string> mOldHome;
+    std::optional<ScopedEnvironment> mHomeScope;
+    std::optional<ScopedDisplayOptions> mDisplayOptions;
     platform::PrintSessionRef mSession;
     std::unique_ptr<SharedMemoryList> mSegment;
     std::unique_ptr<KZOPPD> mModel;
