@@ -9,6 +9,7 @@
 #include "storage/KZOCalvexPrinterPList.h"
 
 #include "RenderedPages.h"
+#include "ScopedEnvironment.h"
 
 #include "platform/foundation/String.h"
 
@@ -74,23 +75,14 @@ inline bool dark(const uint8_t* p) {
 // HOME for the commit: the printer's address list with the watermark in its
 // blob 1, written through the address list itself, with HOME set while it runs.
 inline void storeWatermark(const std::string& home, const std::string& printer) {
-    const char* saved = std::getenv("HOME");
-    const std::string savedHome = saved ? saved : "";
-    ::setenv("HOME", home.c_str(), 1);
-    {
-        KZOCalvexPrinterPList addressList;
-        const auto name = platform::String::fromUtf8(printer);
-        ASSERT_TRUE(addressList.Add(name, platform::String::fromUtf8("10.0.0.7"), false));
-        std::vector<char> item(KZOCalvexPrinterPList::kBlobItemStride, '\0');
-        kFirstPageWatermark.copy(item.data(), item.size() - 1);
-        ASSERT_TRUE(
-            addressList.AddDataBlob(name, 1, KZOWatermarkList::kPreferencesBlob, item.data()));
-        ASSERT_TRUE(addressList.Save());
-    }
-    if (saved)
-        ::setenv("HOME", savedHome.c_str(), 1);
-    else
-        ::unsetenv("HOME");
+    const ScopedEnvironment homeScope("HOME", home);
+    KZOCalvexPrinterPList addressList;
+    const auto name = platform::String::fromUtf8(printer);
+    ASSERT_TRUE(addressList.Add(name, platform::String::fromUtf8("10.0.0.7"), false));
+    std::vector<char> item(KZOCalvexPrinterPList::kBlobItemStride, '\0');
+    kFirstPageWatermark.copy(item.data(), item.size() - 1);
+    ASSERT_TRUE(addressList.AddDataBlob(name, 1, KZOWatermarkList::kPreferencesBlob, item.data()));
+    ASSERT_TRUE(addressList.Save());
 }
 
 // The checks of a printed three-page job with the duplex and tray options, the
