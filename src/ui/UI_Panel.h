@@ -16,7 +16,8 @@
 //   UI_PanelLayout.cpp     BuildUI, MergeEmbedUI, AdjustSubControl, the small screen
 //   UI_PanelRows.cpp       CreateBasicPanel, the scroll bar (LiveActionProc),
 //                          ResetControlsToDefault, IsControlDisabled
-//   UI_PanelPaper.cpp      GetOSPageSize, SetKZPrintSizeToDocumentSize
+//   UI_PanelPaper.cpp      GetOSPageSize, SetKZPrintSizeToDocumentSize,
+//                          MatchDialogPaper
 //   UI_PanelEvents.cpp     EventHandler, ProcessCommandEvent, ProcessControlHit,
 //                          ProcessIPAddressEvent, MSWordWorkaround
 //   UI_PanelCustomize.cpp  PopulatePPDTreeStructure and the customize dialog
