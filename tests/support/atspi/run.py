@@ -9,7 +9,7 @@ SCRIPT.py holds the cases: functions named test_... that take a harness.App
 or only the one --case names (CamelCase or the function's name:
 --case ChoosingAnItem runs test_choosing_an_item). The program is started once
 for the run; it must appear on the accessibility bus within --app-timeout seconds
-(default 20). After the cases it is sent SIGTERM (then SIGKILL after 5 s) unless
+(default 20). After the cases it is sent SIGTERM (then SIGKILL after 20 s) unless
 it has ended; it must end with status 0 (or by that SIGTERM). Everything is
 bounded by --timeout seconds (default 60), which ends the run with a message
 saying where it was. The program runs with HOME in a folder of the run's own
@@ -180,18 +180,24 @@ def wait_for_application(process, pyatspi, timeout):
         time.sleep(0.05)
 
 
+# How long the program has to end after SIGTERM before it is killed.
+STOP_GRACE = 20
+
+
 def stop(process, harness_app):
     """Ends the program unless it ended; answers a complaint or None."""
     sent_term = False
     if process.poll() is None:
         process.send_signal(signal.SIGTERM)
         sent_term = True
+        # A sanitizer build checks for leaks on the way out, which on a loaded
+        # machine takes seconds; the run as a whole stays bounded by --timeout.
         try:
-            process.wait(5)
+            process.wait(STOP_GRACE)
         except subprocess.TimeoutExpired:
             process.kill()
             process.wait()
-            return "the program did not end within 5 s of SIGTERM and was killed"
+            return f"the program did not end within {STOP_GRACE:g} s of SIGTERM and was killed"
     if harness_app is not None:
         harness_app._reader.join(2)
     status = process.returncode
