@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 
 namespace {
@@ -43,6 +44,12 @@ HostDialog::HostDialog(const HostPrinter& printer, const HostOptions& options)
                              platform::makeRect(120, 100, kContentWidth, kContentHeight), mWindow);
     mWindow->setName(kWindowName);
     mWindow->setTitle(*text("Print"));
+    for (const int signum : {SIGTERM, SIGINT})
+        mSignalWatches.push_back(platform::RunLoopSource::signal(signum, [this] {
+            if (mEnd == DialogEnd::kNone)
+                mEnd = DialogEnd::kCancel;
+            return true;
+        }));
 
     int top = 12;
     const platform::ControlRef printerLabel = AddLabel(top, "Printer:");
@@ -145,6 +152,8 @@ HostDialog::HostDialog(const HostPrinter& printer, const HostOptions& options)
 }
 
 HostDialog::~HostDialog() {
+    for (platform::RunLoopSource& watch : mSignalWatches)
+        watch.remove();
     if (mWindow)
         mWindow->dispose();
     platform::runUntilIdle();

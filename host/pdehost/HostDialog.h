@@ -17,6 +17,7 @@
 #include "HostOptions.h"
 #include "HostPrinter.h"
 
+#include "platform/foundation/RunLoop.h"
 #include "platform/toolkit/Control.h"
 #include "platform/toolkit/Window.h"
 
@@ -48,7 +49,9 @@ public:
     // How the user ended the dialog, kNone while it runs.
     DialogEnd End() const { return mEnd; }
     // Runs the main loop until the user prints or cancels (closing the window
-    // cancels).
+    // cancels, and so do SIGTERM and SIGINT, which the dialog takes while it
+    // exists: the plug-in is then torn down as after Cancel, its shared segments
+    // removed and its helper application told to go).
     DialogEnd RunUntilEnded();
 
     // The host's settings as the user left them.
@@ -73,4 +76,5 @@ private:
     platform::ControlRef mPane;
     std::vector<std::pair<int32_t, int32_t>> mLayouts;
     DialogEnd mEnd = DialogEnd::kNone;
+    std::vector<platform::RunLoopSource> mSignalWatches;
 };

@@ -84,7 +84,7 @@ void RunLoop::wakeUp() {
 struct RunLoopSource::State {
     guint id = 0;
     bool installed = false;
-    std::function<bool()> idle;
+    std::function<bool()> idle; // also the signal watch's callback
     std::function<bool(int, unsigned)> fdCallback;
 };
 
@@ -99,7 +99,8 @@ void releaseState(void* data) {
     delete holder;
 }
 
-int onIdle(void* data) {
+// An idle or signal source's turn.
+int onCallback(void* data) {
     StateRef state = *static_cast<StateRef*>(data); // kept while the callback runs
     if (!state->installed) {
         return G_SOURCE_REMOVE;
@@ -122,7 +123,8 @@ RunLoopSource RunLoopSource::idle(std::function<bool()> callback) {
     auto state = std::make_shared<State>();
     state->idle = std::move(callback);
     state->installed = true;
-    state->id = g_idle_add_full(G_PRIORITY_DEFAULT_IDLE, onIdle, new StateRef(state), releaseState);
+    state->id =
+        g_idle_add_full(G_PRIORITY_DEFAULT_IDLE, onCallback, new StateRef(state), releaseState);
     return RunLoopSource(state);
 }
 
@@ -134,6 +136,15 @@ RunLoopSource RunLoopSource::watchFd(int fd, unsigned events,
     unsigned condition = (events & (kFdReadable | kFdWritable)) | kFdError | kFdHangUp;
     state->id = g_unix_fd_add_full(G_PRIORITY_DEFAULT, fd, static_cast<GIOCondition>(condition),
                                    onFd, new StateRef(state), releaseState);
+    return RunLoopSource(state);
+}
+
+RunLoopSource RunLoopSource::signal(int signum, std::function<bool()> callback) {
+    auto state = std::make_shared<State>();
+    state->idle = std::move(callback);
+    state->installed = true;
+    state->id = g_unix_signal_add_full(G_PRIORITY_DEFAULT, signum, onCallback, new StateRef(state),
+                                       releaseState);
     return RunLoopSource(state);
 }
 

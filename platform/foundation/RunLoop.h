@@ -59,7 +59,8 @@ constexpr unsigned kFdWritable = 0x4;
 constexpr unsigned kFdError = 0x8;
 constexpr unsigned kFdHangUp = 0x10;
 
-// A callback source on the main loop: an idle callback or a file-descriptor watch.
+// A callback source on the main loop: an idle callback, a file-descriptor watch or
+// a signal watch.
 // The handle does not own the source: dropping it leaves the source installed;
 // remove() takes it off the loop (also from inside its own callback). A callback
 // that answers false removes its source too.
@@ -76,6 +77,11 @@ public:
     // answers false or the source is removed. The descriptor stays the caller's.
     static RunLoopSource watchFd(int fd, unsigned events,
                                  std::function<bool(int fd, unsigned events)> callback);
+
+    // Calls callback on the main loop each time the process receives signum (one of
+    // SIGHUP, SIGINT, SIGTERM, SIGUSR1, SIGUSR2, SIGWINCH), in place of the signal's
+    // default action, until it answers false or the source is removed.
+    static RunLoopSource signal(int signum, std::function<bool()> callback);
 
     // Takes the source off the loop; its callback never runs again. Answers false
     // when it was removed already (or never installed).

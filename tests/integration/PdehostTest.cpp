@@ -4,6 +4,7 @@
 
 #include "MadeDataFiles.h"
 #include "PrintedJobChecks.h"
+#include "SystemVSegments.h"
 #include "TemporaryFolder.h"
 #include "ToolRun.h"
 
@@ -12,9 +13,13 @@
 #include "platform/foundation/Dictionary.h"
 #include "platform/printing/Ticket.h"
 
+#include <algorithm>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <sstream>
 
+#include <sys/shm.h>
 #include <sys/stat.h>
 
 namespace {
@@ -302,6 +307,44 @@ TEST_F(PdehostTest, BadInputExitsTwoWithAReason) {
         EXPECT_NE(ran.err.find(refusal.says), std::string::npos) << ran.err;
         EXPECT_TRUE(ran.out.empty());
     }
+}
+
+// SIGTERM while the dialog waits for a person ends it as Cancel does: the plug-in
+// is torn down, its shared segment removed, and pdehost answers as after Cancel.
+TEST_F(PdehostTest, TermSignalCancelsTheWaitingDialogAndTearsThePlugInDown) {
+    const std::string answer = mHome.File("answer.json");
+    // The panel's segment (119,050 bytes), made by pdehost itself, shows the
+    // dialog is up.
+    const std::string command =
+        "env -u KZOPDE_SETTINGS HOME=" + ShellQuoted(mHome.Path()) +
+        " XDG_CONFIG_HOME=" + ShellQuoted(mHome.File("config")) + " " + pdehost() + " --ppd " +
+        ShellQuoted(kSamplePPD) + " >" + ShellQuoted(answer) +
+        " & pid=$!; seen=no; i=0; while [ $i -lt 400 ]; do"
+        " if awk -v p=$pid '$4 == 119050 && $5 == p { f = 1 } END { exit !f }' /proc/sysvipc/shm;"
+        " then seen=yes; break;"
+        " fi; i=$((i + 1)); sleep 0.05; done; kill -TERM $pid; wait $pid;"
+        " echo \"$pid $? $seen\"";
+    const ToolRun ran = RunCapturing("sh -c " + ShellQuoted(command));
+    std::istringstream said(ran.out);
+    pid_t pid = 0;
+    int status = -1;
+    std::string seen;
+    said >> pid >> status >> seen;
+    ASSERT_EQ(seen, "yes") << ran.out << ran.err;
+    EXPECT_EQ(status, 0) << ran.err;
+    for (const SystemVSegment& segment : SegmentsMadeBy({pid}))
+        if (segment.size == 119050u) {
+            ADD_FAILURE() << "the panel's segment " << segment.id << " is left";
+            ::shmctl(segment.id, IPC_RMID, nullptr);
+        }
+
+    std::ifstream in(answer);
+    const nlohmann::json report = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_TRUE(report.is_object());
+    EXPECT_EQ(report["ended"], "cancel");
+    const std::vector<std::string> names = operationNames(report);
+    EXPECT_NE(std::find(names.begin(), names.end(), "terminate"), names.end());
+    EXPECT_TRUE(report["psDataFile"].is_null());
 }
 
 TEST_F(PdehostTest, WithoutADisplayItSaysSoAndExitsTwo) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <unistd.h>
 #include <vector>
 
@@ -78,6 +79,22 @@ TEST(RunLoop, AFileDescriptorSourceReportsReadableDataUntilRemoved) {
     EXPECT_EQ(received, "ping");
     ::close(fds[0]);
     ::close(fds[1]);
+}
+
+// A signal the loop watches reaches its callback on the loop, once per signal,
+// instead of ending the process.
+TEST(RunLoop, AWatchedSignalRunsItsCallbackOnTheLoop) {
+    int received = 0;
+    RunLoopSource watch = RunLoopSource::signal(SIGUSR1, [&] {
+        ++received;
+        return true;
+    });
+    ASSERT_EQ(::raise(SIGUSR1), 0);
+    EXPECT_TRUE(RunLoop::runUntil([&] { return received == 1; }, 2s));
+    ASSERT_EQ(::raise(SIGUSR1), 0);
+    EXPECT_TRUE(RunLoop::runUntil([&] { return received == 2; }, 2s));
+    EXPECT_TRUE(watch.remove());
+    EXPECT_FALSE(watch.installed());
 }
 
 TEST(RunLoop, RunUntilGivesUpAtItsTimeOut) {
