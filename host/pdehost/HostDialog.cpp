@@ -6,6 +6,7 @@
 #include "platform/toolkit/FontRecord.h"
 #include "platform/toolkit/FourCharCode.h"
 #include "platform/toolkit/Menu.h"
+#include "platform/toolkit/ModalLoop.h"
 #include "platform/toolkit/Toolkit.h"
 #include "platform/toolkit/ToolkitStatus.h"
 
@@ -44,12 +45,6 @@ HostDialog::HostDialog(const HostPrinter& printer, const HostOptions& options)
                              platform::makeRect(120, 100, kContentWidth, kContentHeight), mWindow);
     mWindow->setName(kWindowName);
     mWindow->setTitle(*text("Print"));
-    for (const int signum : {SIGTERM, SIGINT})
-        mSignalWatches.push_back(platform::RunLoopSource::signal(signum, [this] {
-            if (mEnd == DialogEnd::kNone)
-                mEnd = DialogEnd::kCancel;
-            return true;
-        }));
 
     int top = 12;
     const platform::ControlRef printerLabel = AddLabel(top, "Printer:");
@@ -185,6 +180,20 @@ void HostDialog::SetPaneTitle(const std::string& title) {
 void HostDialog::Show() {
     mWindow->show();
     platform::runUntilIdle();
+}
+
+void HostDialog::CancelOnSignals() {
+    for (const int signum : {SIGTERM, SIGINT})
+        mSignalWatches.push_back(platform::RunLoopSource::signal(signum, [this, signum] {
+            // A modal dialog open or a second signal: the signal does what it would
+            // do without the dialog, end the process.
+            if (mEnd != DialogEnd::kNone || platform::modalLoopDepth() > 0) {
+                std::signal(signum, SIG_DFL);
+                std::raise(signum);
+            }
+            mEnd = DialogEnd::kCancel;
+            return true;
+        }));
 }
 
 DialogEnd HostDialog::RunUntilEnded() {

@@ -48,10 +48,13 @@ public:
 
     // How the user ended the dialog, kNone while it runs.
     DialogEnd End() const { return mEnd; }
+    // From now on SIGTERM and SIGINT end the dialog as Cancel does, so that the
+    // plug-in is torn down (its shared segments removed, its helper application
+    // told to go) rather than the process killed. While a modal dialog is open,
+    // and at a second signal, the signal ends the process as usual.
+    void CancelOnSignals();
     // Runs the main loop until the user prints or cancels (closing the window
-    // cancels, and so do SIGTERM and SIGINT, which the dialog takes while it
-    // exists: the plug-in is then torn down as after Cancel, its shared segments
-    // removed and its helper application told to go).
+    // cancels).
     DialogEnd RunUntilEnded();
 
     // The host's settings as the user left them.

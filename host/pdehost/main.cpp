@@ -265,6 +265,8 @@ int main(int argc, char** argv) {
     bool snapshotTaken = false;
     {
         HostDialog dialog(*printer, shown);
+        if (!script)
+            dialog.CancelOnSignals(); // a person's dialog; a script's ends as usual
         const bool started = note(host.Prologue()) == 0;
         if (started) {
             dialog.SetPaneTitle(host.Title());
