@@ -7,6 +7,7 @@
 #include "pde/PDEData.h"
 #include "ui/ControlUtils.h"
 
+#include "platform/toolkit/Accessibility.h"
 #include "platform/toolkit/ToolkitSettings.h"
 #include "platform/toolkit/ToolkitStatus.h"
 
@@ -20,15 +21,21 @@ namespace {
 constexpr platform::FourCharCode kPanelCreator = platform::fourCharCode("KZO2");
 constexpr platform::FourCharCode kSmallScreenMade = platform::fourCharCode("smal");
 
-// The texts the panel's buttons get from the default strings table, by key.
-struct ButtonText {
+// The texts the panel's controls get from the default strings table, by key: the
+// buttons' titles, and the names a screen reader reads for the rows' frame and
+// scroll bar, which show no text of their own.
+struct ControlText {
     platform::ControlId id;
     const char* key;
 };
-constexpr ButtonText kButtonTexts[] = {
+constexpr ControlText kButtonTexts[] = {
     {UI_Panel::kJobPropertiesButtonId, "PanelJobProperties"},
     {UI_Panel::kCustomizeButtonId, "PanelCustomize"},
     {UI_Panel::kDefaultsButtonId, "PanelDefaults"},
+};
+constexpr ControlText kAccessibleNames[] = {
+    {UI_Panel::kRowsFrameId, "PanelRowsFrame"},
+    {UI_Panel::kScrollBarId, "PanelScrollBar"},
 };
 
 bool isSmallScreen() {
@@ -77,10 +84,14 @@ void UI_Panel::BuildUI(platform::InterfaceFile* nib) {
     mDefaultsButton = FindInBody(kDefaultsButtonId);
     mRowsFrame = FindInBody(kRowsFrameId);
     mScrollControl = FindInBody(kScrollBarId);
-    for (const ButtonText& text : kButtonTexts)
+    for (const ControlText& text : kButtonTexts)
         if (const platform::ControlRef button = FindInBody(text.id))
             if (const platform::StringRef title = PDEBundle::CopyLocalizedCFString(text.key))
                 SetControlTitle(button.get(), title.get());
+    for (const ControlText& text : kAccessibleNames)
+        if (const platform::ControlRef control = FindInBody(text.id))
+            if (const platform::StringRef name = PDEBundle::CopyLocalizedCFString(text.key))
+                platform::setAccessibleName(*control, name);
 }
 
 void UI_Panel::BuildAddressStrip() {

@@ -67,6 +67,9 @@ TEST_F(PanelAccessibilityTest, RowsAreNamedByTheirOptionsAlsoAfterScrolling) {
         EXPECT_TRUE(platform::isDecorative(*picture)) << r;
     }
     EXPECT_EQ(Utf8(platform::accessibleName(*Panel().ScrollBar())), "Shortcut rows");
+    const platform::ControlRef frame = Window().findControl(UI_Panel::kRowsFrameId);
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(Utf8(platform::accessibleName(*frame)), "Shortcuts");
 }
 
 // A check box row reads as its option; a greyed item's reason is its description
