@@ -338,35 +338,8 @@ int UI_IPAddressPanel::HandleIPAddressPanelEvent(platform::EventHandlerCall&,
 
 void UI_IPAddressPanel::MSWordWorkaround(platform::Control& control, platform::EventKind& kind,
                                          int& result) {
-    if (kind != platform::kEventControlClick || !mWindow)
-        return;
-    platform::ControlPart part = platform::kControlPartNone;
-    if (control.kind() == platform::ControlKind::CheckBox)
-        part = platform::kControlPartCheckBox;
-    else if (control.kind() == platform::ControlKind::PushButton)
-        part = platform::kControlPartButton;
-    else
-        return;
-
-    control.hilite(part);
-    for (;;) {
-        platform::Point where;
-        int tracked = 0;
-        if (mWindow->trackMouse(where, tracked) != platform::kToolkitOk)
-            break;
-        const bool inside = platform::pointInRect(where, control.bounds());
-        control.hilite(inside ? part : platform::kControlPartNone);
-        if (tracked == platform::kMouseTrackingReleased) {
-            if (inside)
-                kind = platform::kEventControlHit;
-            else
-                result = platform::kEventHandled;
-            break;
-        }
-    }
-    control.hilite(platform::kControlPartNone);
-    if (kind == platform::kEventControlHit && part == platform::kControlPartCheckBox)
-        control.setValue(control.value() == 0 ? 1 : 0);
+    if (mWindow)
+        TrackClickAsHit(*mWindow, control, kind, result);
 }
 
 void UI_IPAddressPanel::PostCommand(platform::FourCharCode command) const {

@@ -37,6 +37,45 @@ int SetControlTitle(platform::Control* control, const char* text) {
     return SetControlTitle(control, title.get());
 }
 
+void TrackClickAsHit(platform::Window& window, platform::Control& control,
+                     platform::EventKind& kind, int& result) {
+    if (kind != platform::kEventControlClick)
+        return;
+    platform::ControlPart part = platform::kControlPartNone;
+    if (control.kind() == platform::ControlKind::CheckBox)
+        part = platform::kControlPartCheckBox;
+    else if (control.kind() == platform::ControlKind::PushButton)
+        part = platform::kControlPartButton;
+    else
+        return;
+
+    control.hilite(part);
+    bool released = false;
+    bool inside = false;
+    for (;;) {
+        platform::Point where;
+        int tracking = 0;
+        if (window.trackMouse(where, tracking) != platform::kToolkitOk)
+            break;
+        inside = platform::pointInRect(where, control.bounds());
+        control.hilite(inside ? part : platform::kControlPartNone);
+        if (tracking == platform::kMouseTrackingReleased) {
+            released = true;
+            break;
+        }
+    }
+    control.hilite(platform::kControlPartNone);
+    if (!released)
+        return;
+    if (!inside) {
+        result = platform::kEventHandled;
+        return;
+    }
+    kind = platform::kEventControlHit;
+    if (part == platform::kControlPartCheckBox)
+        control.setValue(control.value() == 0 ? 1 : 0);
+}
+
 void applyFontFields(platform::FontRecord& record, int font, int size, int style) {
     if (font >= 0) {
         record.font = static_cast<std::int16_t>(font);

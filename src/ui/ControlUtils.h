@@ -8,6 +8,7 @@
 #include "platform/foundation/String.h"
 #include "platform/toolkit/Control.h"
 #include "platform/toolkit/DrawingPort.h"
+#include "platform/toolkit/Event.h"
 #include "platform/toolkit/FontRecord.h"
 #include "platform/toolkit/Window.h"
 
@@ -20,6 +21,13 @@ int SetControlTitle(platform::Control* control, const platform::String* title);
 // The same for 8-bit text in the application encoding; a null text changes
 // nothing, a text that does not decode answers platform::kTextNotEncodable.
 int SetControlTitle(platform::Control* control, const char* text);
+
+// For hosts that deliver only the click: tracks a click on control, a check box or
+// push button in window, hiliting it while the pointer is inside. Released inside,
+// kind becomes a hit (a check box is toggled first); released outside, result
+// becomes kEventHandled. Any other control or event kind is left alone.
+void TrackClickAsHit(platform::Window& window, platform::Control& control,
+                     platform::EventKind& kind, int& result);
 
 // Applies to record each of font, size and style that is not negative, with its
 // flag; the other fields and flags stay as they are.

@@ -4,6 +4,7 @@
 #include "ui/UI_Panel.h"
 
 #include "pde/PDEData.h"
+#include "ui/ControlUtils.h"
 
 #include "platform/toolkit/EventQueue.h"
 #include "platform/toolkit/ToolkitStatus.h"
@@ -146,40 +147,6 @@ void UI_Panel::MSWordWorkaround(platform::Control& control, platform::EventKind&
                                 int& result) {
     if (kind != platform::kEventControlClick || !IsInBody(control))
         return;
-    platform::ControlPart part = platform::kControlPartNone;
-    if (control.kind() == platform::ControlKind::CheckBox)
-        part = platform::kControlPartCheckBox;
-    else if (control.kind() == platform::ControlKind::PushButton)
-        part = platform::kControlPartButton;
-    else
-        return;
-    const platform::WindowRef window = control.owner();
-    if (!window)
-        return;
-
-    control.hilite(part);
-    bool released = false;
-    bool inside = false;
-    for (;;) {
-        platform::Point where;
-        int tracking = 0;
-        if (window->trackMouse(where, tracking) != platform::kToolkitOk)
-            break;
-        inside = platform::pointInRect(where, control.bounds());
-        control.hilite(inside ? part : platform::kControlPartNone);
-        if (tracking == platform::kMouseTrackingReleased) {
-            released = true;
-            break;
-        }
-    }
-    control.hilite(platform::kControlPartNone);
-    if (!released)
-        return;
-    if (!inside) {
-        result = platform::kEventHandled;
-        return;
-    }
-    kind = platform::kEventControlHit;
-    if (control.kind() == platform::ControlKind::CheckBox)
-        control.setValue(control.value() == 0 ? 1 : 0);
+    if (const platform::WindowRef window = control.owner())
+        TrackClickAsHit(*window, control, kind, result);
 }
