@@ -51,8 +51,14 @@ ControlRef find(const WindowRef& window, const char* signature, int id) {
     return window->findControl(makeControlId(signature, id));
 }
 
+// Set by SIGTERM or SIGINT. The signal can come before the program's loop runs
+// (a case may be done while the window is still settling), when there is no loop
+// to stop yet; the loop is then not started.
+bool gStopRequested = false;
+
 // Ends the program's loop, and first the dialog's loop when it runs.
 int stopOnSignal(void*) {
+    gStopRequested = true;
     if (WindowRef dialog = modalLoopWindow()) {
         quitModalLoop(*dialog);
     }
@@ -144,7 +150,9 @@ int main(int argc, char** argv) {
     rows->show();
     runUntilIdle();
     report("ready");
-    RunLoop::run();
+    if (!gStopRequested) {
+        RunLoop::run();
+    }
     g_source_remove(term);
     g_source_remove(interrupt);
     for (const WindowRef& window : allWindows()) {
