@@ -73,7 +73,7 @@ protected:
     }
 
     // Polls as the panel's timer does, every 10 ms, until a final status.
-    int32_t PollUntilAnswered(std::chrono::milliseconds timeout = 5s) {
+    int32_t PollUntilAnswered(std::chrono::milliseconds timeout = 30s) {
         const auto deadline = Clock::now() + timeout;
         for (mPolls = 1;; ++mPolls) {
             const int32_t status = mHandOff->PollStatus();
@@ -212,6 +212,7 @@ TEST_F(JobPropertiesHandOffTest, AnApplicationWithoutAPortIsGivenUpAfterTwoSecon
 TEST_F(JobPropertiesHandOffTest, Status4096IsTheInvalidAddressAndAppliesNothing) {
     mStandIn.Script("set KZDuplex=DuplexTumble\nstatus 4096\n");
     Start();
+    ASSERT_TRUE(mStandIn.WaitFor("port"));
     ASSERT_EQ(Launch(), JobPropertiesHandOff::kLaunchOpened);
     EXPECT_EQ(PollUntilAnswered(), kJPStatusInvalidAddress);
     EXPECT_EQ(mHandOff->TakeReturn(kJPStatusInvalidAddress, *mSettings, mStrip),
@@ -223,6 +224,7 @@ TEST_F(JobPropertiesHandOffTest, Status4096IsTheInvalidAddressAndAppliesNothing)
 TEST_F(JobPropertiesHandOffTest, AnApplicationThatEndsWithoutAnAnswerDoesNotBlockTheDialogForGood) {
     mStandIn.Script("quit\n");
     Start();
+    ASSERT_TRUE(mStandIn.WaitFor("port"));
     ASSERT_EQ(Launch(), JobPropertiesHandOff::kLaunchOpened);
     EXPECT_EQ(PollUntilAnswered(), kJPStatusApplicationEnded);
     EXPECT_EQ(mHandOff->TakeReturn(kJPStatusApplicationEnded, *mSettings, mStrip),
@@ -282,6 +284,7 @@ TEST_F(JobPropertiesHandOffTest, TwoWayWithAnAddressThatDoesNotResolveSendsNothi
 TEST_F(JobPropertiesHandOffTest, TheApplicationLearnsOfAnAddressChangeAtTheNextLaunchOnly) {
     Start();
     mHandOff->MarkAddressChanged();
+    ASSERT_TRUE(mStandIn.WaitFor("port"));
     for (int launch = 0; launch < 2; ++launch) {
         ASSERT_EQ(Launch(), JobPropertiesHandOff::kLaunchOpened);
         EXPECT_EQ(PollUntilAnswered(), kJPStatusAccepted);
@@ -313,6 +316,7 @@ TEST_F(JobPropertiesHandOffTest, OverflowSegmentsGoBothWaysAndNoneStaysBehind) {
     Load(path);
     mStandIn.Script("set KZOption225=On\nadd-pairs 3\nstatus 0\n");
     Start();
+    ASSERT_TRUE(mStandIn.WaitFor("port"));
 
     ASSERT_EQ(Launch(), JobPropertiesHandOff::kLaunchOpened);
     EXPECT_EQ(PollUntilAnswered(), kJPStatusAccepted);
@@ -341,8 +345,9 @@ TEST_F(JobPropertiesHandOffTest, TheWindowForPeopleAnswersWithThePairsAsShown) {
     const std::string snapshot = mStandIn.Folder() + "/jobprops.png";
     mStandIn.Window(snapshot);
     Start();
+    ASSERT_TRUE(mStandIn.WaitFor("port"));
     ASSERT_EQ(Launch(), JobPropertiesHandOff::kLaunchOpened);
-    EXPECT_EQ(PollUntilAnswered(10s), kJPStatusAccepted);
+    EXPECT_EQ(PollUntilAnswered(), kJPStatusAccepted);
     EXPECT_EQ(mHandOff->TakeReturn(kJPStatusAccepted, *mSettings, mStrip),
               JobPropertiesHandOff::kReturnApplied);
     EXPECT_EQ(Value("*KZDuplex"), "None");

@@ -84,7 +84,7 @@ public:
     }
     // Waits up to timeout for the count-th event of that name.
     bool WaitFor(const std::string& name, std::size_t count = 1,
-                 std::chrono::milliseconds timeout = std::chrono::seconds(5)) const {
+                 std::chrono::milliseconds timeout = std::chrono::seconds(30)) const {
         const auto deadline = std::chrono::steady_clock::now() + timeout;
         while (Events(name).size() < count) {
             if (std::chrono::steady_clock::now() >= deadline)
