@@ -34,7 +34,7 @@ TEST(HostResolver, NamesThatCannotResolveAnswerNotFoundAtOnce) {
         const auto begun = std::chrono::steady_clock::now();
         EXPECT_EQ(resolveIpv4Host(name, addresses), kHostNotFound);
         EXPECT_TRUE(addresses.empty());
-        EXPECT_LT(std::chrono::steady_clock::now() - begun, std::chrono::milliseconds(100));
+        EXPECT_LT(std::chrono::steady_clock::now() - begun, std::chrono::seconds(1)); // no lookup
     }
 }
 

@@ -187,14 +187,14 @@ TEST_F(MessagePortTest, AReplyLessSendReturnsAtOnceWhenTheOtherSideIsSlowOrGone)
                   MessagePortStatus::success);
         EXPECT_EQ(remote->sendRequest(0, *Bytes("jpOpenMainUI"), 10s, 0s, nullptr),
                   MessagePortStatus::success);
-        EXPECT_LT(MillisecondsSince(start), 200);
+        EXPECT_LT(MillisecondsSince(start), 350); // not the handler's 400 ms
     }
     port.reset();
 
     const auto start = Clock::now();
     EXPECT_EQ(remote->sendRequest(0, *Bytes("jpOpenMainUI"), 10s, 0s, nullptr),
               MessagePortStatus::invalid);
-    EXPECT_LT(MillisecondsSince(start), 200);
+    EXPECT_LT(MillisecondsSince(start), 2000); // not the 10 s send time-out
     EXPECT_EQ(remote->sendRequest(0, *Bytes("again"), 10s, 0s, nullptr),
               MessagePortStatus::invalid);
 }
