@@ -5,6 +5,7 @@
 #include "PPDX/KZOPPD.h"
 #include "PPDX/TokenStops.h"
 
+#include "PPDX/InstallableGroup.h"
 #include "PPDX/PPDObjects/Controls/PPDXBooleanControl.h"
 #include "PPDX/PPDObjects/Controls/PPDXPopupControl.h"
 #include "PPDX/PPDObjects/PPDXRollDown.h"
@@ -34,7 +35,6 @@ bool endsOptionBlock(std::string_view token) {
 
 // Group lines name their control's group; options of the group of this name
 // are the printer's installable options.
-constexpr std::string_view kInstallableGroupName = "KZPPInstallableOptions";
 
 // What an option line of a block holds: its option keyword and the translation
 // after the slash (when there is one), as views into the line's token.
@@ -245,8 +245,7 @@ KZOPPD::ParseError KZOPPD::ParseChoiceBlock(const std::string& keyword,
                 defaultKeyword = static_cast<const char*>(items.front().mKeyword);
         }
     }
-    const bool installable =
-        group && group->Keyword() && std::string_view(group->Keyword()) == kInstallableGroupName;
+    const bool installable = IsInstallableGroup(group);
 
     auto control = std::make_unique<PPDXPopupControl>(
         keyword.c_str(), std::move(translation), std::move(flags), true, multiple, installable,

@@ -81,8 +81,8 @@ public:
     const platform::StringRef& GetPSDataKey() const { return mPSDataKey; }
     PrintSettingsTicket* GetPrintSettingsTicket() const { return mPrintSettings; }
 
-    // The path of the data file the last Save wrote and recorded; empty before
-    // and after a failed save.
+    // The path of the data file the last successful Save wrote and recorded in
+    // the ticket (a later failed save leaves it); empty before the first.
     const std::string& GetDataFilePath() const { return mDataFilePath; }
 
 private:

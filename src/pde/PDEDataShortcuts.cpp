@@ -3,6 +3,7 @@
 
 #include "pde/PDEData.h"
 
+#include "PPDX/InstallableGroup.h"
 #include "PPDX/KZOPPD.h"
 #include "storage/KZOCalvexPrinterPList.h"
 #include "ui/PPDTree.h"
@@ -16,7 +17,6 @@
 namespace {
 
 // The group of the printer's installed options.
-constexpr std::string_view kInstallableGroup = "KZPPInstallableOptions";
 // The suffix of a two-way twin ("*KZOutProfileBidi").
 constexpr std::string_view kTwoWaySuffix = "Bidi";
 
@@ -67,8 +67,7 @@ std::string savedKeyword(const platform::ValueRef& value) {
 bool PDEData::IsValidBasicPanelControl(const PPDXControl* control) {
     if (control == nullptr || control->Keyword() == nullptr)
         return false;
-    if (const PPDXElement* parent = control->GetParent();
-        parent != nullptr && parent->Keyword() != nullptr && parent->Keyword() == kInstallableGroup)
+    if (IsInInstallableGroup(*control))
         return false;
     const std::string_view keyword = control->Keyword();
     return !isTwoWayTwin(keyword) && !isExpertTintoraControl(keyword) &&

@@ -173,13 +173,7 @@ int32_t JobPropertiesHandOff::PollStatus() {
 JobPropertiesHandOff::ReturnResult
 JobPropertiesHandOff::TakeReturn(int32_t status, JobPropertiesSettings& settings,
                                  const AddressStripState& strip) {
-    mOpen = false;
-    mSegment->MarkClosed();
-    if (status == kJPStatusApplicationEnded)
-        mSegment->RestoreStatus();
-    if (mAddressChangedPending)
-        mSegment->WriteText(SharedMemoryList::kAddressChanged, "1");
-
+    EndOpen(status == kJPStatusApplicationEnded);
     if (status == kJPStatusInvalidAddress)
         return kReturnInvalidAddress;
     if (status != kJPStatusAccepted)
@@ -195,12 +189,15 @@ JobPropertiesHandOff::TakeReturn(int32_t status, JobPropertiesSettings& settings
 }
 
 void JobPropertiesHandOff::DiscardReturn() {
-    if (!mOpen)
-        return;
+    if (mOpen)
+        EndOpen(mSegment->ReadStatus() == kJPStatusOpen);
+}
+
+void JobPropertiesHandOff::EndOpen(bool unanswered) {
     mOpen = false;
-    if (mSegment->ReadStatus() == kJPStatusOpen)
-        mSegment->RestoreStatus();
     mSegment->MarkClosed();
+    if (unanswered)
+        mSegment->RestoreStatus(); // no "-1" left for the next launch
     if (mAddressChangedPending)
         mSegment->WriteText(SharedMemoryList::kAddressChanged, "1");
 }

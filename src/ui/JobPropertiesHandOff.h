@@ -155,6 +155,9 @@ private:
 
     std::string PortName() const;
     int32_t LoadHelperModule();
+    // Ends the open state; unanswered restores the status the launch replaced
+    // (the application ended without writing one).
+    void EndOpen(bool unanswered);
     // Address enabled "1" and the address, when enabled and the address fits
     // its field whole; else address enabled "0" (and false when enabled).
     bool WriteAddress(bool enabled, const std::string& address);

@@ -1,5 +1,6 @@
 #include "ui/JobPropertiesSettings.h"
 
+#include "PPDX/InstallableGroup.h"
 #include "ui/SegmentText.h"
 
 #include "PPDX/KZOPPD.h"
@@ -63,12 +64,6 @@ int32_t integerOf(std::string_view text) {
     return static_cast<int32_t>(std::clamp<long long>(SegmentDecimal(text), INT32_MIN, INT32_MAX));
 }
 
-bool isInstallableOption(const PPDXControl& control) {
-    const PPDXElement* parent = control.GetParent();
-    const char* group = parent != nullptr ? parent->Keyword() : nullptr;
-    return group != nullptr && std::string_view(group) == JobPropertiesSettings::kInstallableGroup;
-}
-
 // A dynamic choice the user left at its default: the printer's two-way answer
 // decides it, so it is not sent.
 bool isDynamicChoiceAtDefault(PPDXControl& control) {
@@ -118,7 +113,7 @@ JobPropertiesSettings::GetDefaultSettings(SharedMemoryList& segment, const Addre
         if ((twoWay && isOneOf(name, kTwoWayProfiles)) || name == "*CustomPrintSize" ||
             (customPage && name == "*PageSize"))
             continue;
-        const bool installable = isInstallableOption(*control);
+        const bool installable = IsInInstallableGroup(*control);
         if (twoWay && !installable && isDynamicChoiceAtDefault(*control))
             continue;
         const std::wstring key = wide(name.substr(name.starts_with('*') ? 1 : 0));

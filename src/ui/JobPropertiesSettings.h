@@ -47,9 +47,6 @@ struct AddressStripState {
 
 class JobPropertiesSettings {
 public:
-    // The group of the installable options: their pairs' indexes go into the
-    // segment, and they are sent even at their defaults.
-    static constexpr const char* kInstallableGroup = "KZPPInstallableOptions";
     // The group a returned colour profile's new twin goes into.
     static constexpr const char* kTwoWayProfileGroup = "FPTintora";
 

@@ -15,13 +15,6 @@ bool PPDTree::AppendGroup(platform::StringRef displayName, std::string_view keyw
     return true;
 }
 
-int32_t PPDTree::FindGroup(std::string_view keyword) const {
-    for (int32_t slot = 0; slot < GroupCount(); ++slot)
-        if (mGroups[slot].mKeyword == keyword)
-            return slot;
-    return -1;
-}
-
 bool PPDTree::AppendItem(int32_t slot, platform::StringRef displayName, std::string_view keyword) {
     if (slot < 0 || slot >= GroupCount() || !FitsKeyword(keyword))
         return false;

@@ -80,8 +80,6 @@ public:
     // Appends a group without items: false, and nothing added, when kMaxGroups
     // are held.
     bool AppendGroup(platform::StringRef displayName, std::string_view keyword);
-    // The slot of the first group whose keyword is keyword, or -1.
-    int32_t FindGroup(std::string_view keyword) const;
     // Appends an item to the group at slot: false, and nothing added, for a slot
     // that holds no group, a full group or a keyword that does not fit.
     bool AppendItem(int32_t slot, platform::StringRef displayName, std::string_view keyword);

@@ -1,5 +1,6 @@
 #include "ui/PopulatePPDTree.h"
 
+#include "PPDX/InstallableGroup.h"
 #include "PPDX/KZOPPD.h"
 #include "pde/PDEData.h"
 #include "ui/ControlDisplayName.h"
@@ -12,7 +13,6 @@
 
 namespace {
 
-constexpr std::string_view kInstallableGroup = "KZPPInstallableOptions";
 constexpr std::string_view kScrollPaneGroup = "KZScrollPane";
 
 std::string_view keywordOf(const PPDXElement& element) {
@@ -43,7 +43,7 @@ void PopulatePPDTree(PPDTree& tree, KZOPPD& model, PDEData& jobData,
     if (const PPDXGroups* groups = model.GetGroups())
         for (const PPDXGroup* group : groups->Shown()) {
             const std::string_view name = keywordOf(*group);
-            if (name == kInstallableGroup || name == kScrollPaneGroup)
+            if (name == kInstallableGroupName || name == kScrollPaneGroup)
                 continue;
             slots.emplace(name, gathered.size());
             gathered.push_back({CopyControlDisplayName(*group), std::string(name), {}});

@@ -3,6 +3,7 @@
 
 #include "ui/UI_Panel.h"
 
+#include "PPDX/InstallableGroup.h"
 #include "PPDX/KZOPPD.h"
 #include "PPDX/PPDObjects/Controls/PPDXBooleanControl.h"
 #include "pde/PDEData.h"
@@ -18,8 +19,6 @@ namespace {
 
 // The rows a model without shortcuts shows, in this order, when it has them.
 constexpr const char* kFixedRowKeywords[] = {"*KZDuplex", "*KZRIPBooklet", "*KZSort"};
-
-constexpr std::string_view kInstallableGroup = "KZPPInstallableOptions";
 
 } // namespace
 
@@ -136,11 +135,7 @@ void UI_Panel::ResetControlsToDefault() {
     if (mPPD == nullptr || mPPD->GetControls() == nullptr)
         return;
     for (PPDXControl* control : mPPD->GetControls()->Shown()) {
-        const PPDXElement* parent = control->GetParent();
-        if (parent == nullptr)
-            continue;
-        const std::string_view group = parent->Keyword() != nullptr ? parent->Keyword() : "";
-        if (group != kInstallableGroup)
+        if (!control->IsOrphan() && !IsInInstallableGroup(*control))
             control->ResetToDefaultValue();
     }
     CreateBasicPanel();
