@@ -9,6 +9,7 @@
 #include "platform/toolkit/gtk/ControlAccessibility.h"
 #include "platform/toolkit/gtk/ControlBehaviour.h"
 #include "platform/toolkit/gtk/ControlState.h"
+#include "platform/toolkit/gtk/FocusOrder.h"
 #include "platform/toolkit/gtk/ListViewState.h"
 #include "platform/toolkit/gtk/MenuState.h"
 #include "platform/toolkit/gtk/ToolkitState.h"
@@ -553,15 +554,7 @@ std::vector<ControlRef> Control::embeddedControls() const {
 // --- Focus and drawing ---------------------------------------------------------
 
 int Control::setKeyboardFocus() {
-    auto& state = *mState;
-    GtkWidget* focus =
-        state.inner != nullptr && state.kind == ControlKind::ListView ? state.inner : state.widget;
-    if (state.disposed || focus == nullptr || !isVisible() || !acceptsInput() ||
-        !gtk_widget_get_can_focus(focus)) {
-        return kInputRefused;
-    }
-    gtk_widget_grab_focus(focus);
-    return kToolkitOk;
+    return giveKeyboardFocus(*this) ? kToolkitOk : kInputRefused;
 }
 
 bool Control::hasKeyboardFocus() const {
@@ -570,7 +563,8 @@ bool Control::hasKeyboardFocus() const {
         return false;
     }
     return gtk_widget_is_focus(state.widget) ||
-           (state.inner != nullptr && gtk_widget_is_focus(state.inner));
+           (state.inner != nullptr && gtk_widget_is_focus(state.inner)) ||
+           std::any_of(state.radioButtons.begin(), state.radioButtons.end(), gtk_widget_is_focus);
 }
 
 void Control::redraw() {

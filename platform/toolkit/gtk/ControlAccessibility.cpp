@@ -315,25 +315,12 @@ void unlinkLabel(Control& control) {
 }
 
 void releaseAccessibility(Control& control) {
-    auto& state = control.internals();
-    if (ControlRef label = state.label.lock()) {
-        relateLabel(control, *label, false);
-        auto& list = label->internals().labelled;
-        list.erase(std::remove_if(list.begin(), list.end(),
-                                  [&](const std::weak_ptr<Control>& each) {
-                                      ControlRef named = each.lock();
-                                      return !named || named.get() == &control;
-                                  }),
-                   list.end());
-    }
-    state.label.reset();
-    std::vector<std::weak_ptr<Control>> labelled = std::move(state.labelled);
-    state.labelled.clear();
+    unlinkLabel(control); // its own sync does nothing: the control is disposed
+    std::vector<std::weak_ptr<Control>> labelled = std::move(control.internals().labelled);
+    control.internals().labelled.clear();
     for (const auto& weak : labelled) {
-        if (ControlRef named = weak.lock(); named && named.get() != &control) {
-            relateLabel(*named, control, false);
-            named->internals().label.reset();
-            syncAccessibility(*named);
+        if (ControlRef named = weak.lock()) {
+            unlinkLabel(*named);
         }
     }
 }

@@ -86,6 +86,19 @@ bool takesKeyboardFocus(const Control& control) {
     return gtk_widget_get_can_focus(focusWidget(control));
 }
 
+bool giveKeyboardFocus(const Control& control) {
+    if (!takesKeyboardFocus(control)) {
+        return false;
+    }
+    const auto& state = control.internals();
+    if (state.kind == ControlKind::RadioGroup) {
+        // GTK's radio buttons take a focus coming in on the chosen one.
+        return gtk_widget_child_focus(state.widget, GTK_DIR_TAB_FORWARD);
+    }
+    gtk_widget_grab_focus(focusWidget(control));
+    return true;
+}
+
 bool moveFocusInLayoutOrder(GtkWidget* pane, GtkDirectionType direction, gboolean& moved) {
     Control* root = controlOfWidget(pane);
     if (root == nullptr || !root->internals().root ||

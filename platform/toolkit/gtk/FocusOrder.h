@@ -23,6 +23,11 @@ std::vector<Control*> layoutOrder(const Control& embedder);
 // active, of a kind with keyboard input.
 bool takesKeyboardFocus(const Control& control);
 
+// Moves GTK's focus into the control when it takes the focus now: into a list's
+// tree view, a radio group's chosen button, else its widget. False, and nothing
+// moved, otherwise.
+bool giveKeyboardFocus(const Control& control);
+
 // For the root pane's focus handler: moves the focus one step in layout order for
 // Tab and Shift-Tab, with moved telling whether it found a control (false at the
 // end, where the window starts over). Answers false when it does not handle the

@@ -41,12 +41,6 @@ bool windowManagerActivates(GtkWidget* gtkWindow) {
     return true;
 }
 
-GtkWidget* focusWidgetOf(const Control& control) {
-    const auto& state = control.internals();
-    return state.kind == ControlKind::ListView && state.inner != nullptr ? state.inner
-                                                                         : state.widget;
-}
-
 // The window that has the keyboard now, other than except: GTK's active one, else
 // the frontmost visible one.
 WindowRef keyboardWindow(const Window& except) {
@@ -131,7 +125,7 @@ void focusBeforeShow(Window& window) {
             takesKeyboardFocus(*defaultButton)) {
             control = defaultButton.get();
         }
-        gtk_widget_grab_focus(focusWidgetOf(*control));
+        giveKeyboardFocus(*control);
         return;
     }
 }
@@ -152,8 +146,8 @@ void returnFocusFrom(Window& window) {
         return;
     }
     giveKeyboardTo(*target, true);
-    if (control && control->owner() == target && takesKeyboardFocus(*control)) {
-        gtk_widget_grab_focus(focusWidgetOf(*control));
+    if (control && control->owner() == target) {
+        giveKeyboardFocus(*control);
     }
 }
 

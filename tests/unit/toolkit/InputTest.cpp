@@ -171,6 +171,15 @@ TEST_F(Input, ARadioGroupsValueIsItsChosenButton) {
     EXPECT_EQ(seen, (std::vector<std::string>{"hit rgrp:6 part 12"}));
 }
 
+TEST_F(Input, ARadioGroupTakesTheKeyboardFocusOnItsChosenButton) {
+    ControlRef group = control(mWindow, "rgrp", 6);
+    ASSERT_EQ(clickControl(*mWindow, group->id(), 2), kToolkitOk);
+    ASSERT_EQ(group->setKeyboardFocus(), kToolkitOk);
+    EXPECT_TRUE(group->hasKeyboardFocus());
+    EXPECT_EQ(pressKey(*mWindow, Key::Tab), kToolkitOk);
+    EXPECT_FALSE(group->hasKeyboardFocus());
+}
+
 TEST_F(Input, SettingACheckBoxClicksItOnlyWhenItsStateDiffers) {
     recordWindow();
     const ControlId box = makeControlId("cbox", 2);
