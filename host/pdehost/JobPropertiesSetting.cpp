@@ -37,6 +37,9 @@ std::unique_ptr<JobPropertiesSetting> JobPropertiesSetting::Make(const std::stri
     }
 
     std::unique_ptr<JobPropertiesSetting> made(new JobPropertiesSetting);
+    // Known before anything can fail: the destructor puts it back.
+    if (named != nullptr)
+        made->mOldSettings = named;
     std::string pattern =
         (std::filesystem::temp_directory_path() / "pdehost-jobprops-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) {
@@ -54,8 +57,6 @@ std::unique_ptr<JobPropertiesSetting> JobPropertiesSetting::Make(const std::stri
         error = "--job-properties: " + file + " cannot be written: " + std::strerror(status);
         return nullptr;
     }
-    if (named != nullptr)
-        made->mOldSettings = named;
     ::setenv(platform::Settings::kEnvironmentVariable, file.c_str(), 1);
     return made;
 }

@@ -25,12 +25,10 @@
 #include "PPDX/PPDXErrors.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <iostream>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace {
 
