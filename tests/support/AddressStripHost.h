@@ -48,6 +48,11 @@ inline std::string Utf8(const platform::StringRef& text) {
     return text ? text->utf8() : std::string("<null>");
 }
 
+// A text of the strip's and the address dialog's strings table ("BidiStrings").
+inline std::string BidiText(const char* key) {
+    return Utf8(PDEBundle::CopyLocalizedCFStringFromFile(key, "BidiStrings"));
+}
+
 // The panel's side of the strip, as the panel does it: its event handler, on the
 // window and on the strip's check box, hands every event to the strip first; the
 // commands the strip posts are recorded as they arrive and answered through the

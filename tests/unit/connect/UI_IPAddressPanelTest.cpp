@@ -22,6 +22,7 @@
 
 namespace {
 
+using kzotest::BidiText;
 using kzotest::StandInPanel;
 using kzotest::Utf8;
 using Commands = std::vector<std::string>;
@@ -31,10 +32,6 @@ const platform::ControlId kConfigure = UI_IPAddressPanel::kConfigureButtonId;
 const platform::ControlId kOK = platform::makeControlId("ok", 0);
 const platform::ControlId kCancel = platform::makeControlId("canc", 0);
 const platform::ControlId kAddressField = platform::makeControlId("paed", 0);
-
-std::string BidiText(const char* key) {
-    return Utf8(PDEBundle::CopyLocalizedCFStringFromFile(key, "BidiStrings"));
-}
 
 class AddressStripTest : public kzotest::OfflineAddressStripHost {
 protected:

@@ -4,6 +4,7 @@
 #include "connect/UI_PrinterListDialog.h"
 
 #include "AddressStripHost.h"
+#include "ScopedTextEncodings.h"
 
 #include "platform/foundation/TextEncoding.h"
 #include "platform/toolkit/Accessibility.h"
@@ -14,12 +15,12 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
 #include <string>
 
 namespace {
 
+using kzotest::BidiText;
 using kzotest::Utf8;
 
 const platform::ControlId kOK = platform::makeControlId("ok", 0);
@@ -31,10 +32,6 @@ const platform::ControlId kAlertInformative = platform::makeControlId("alrt", 2)
 
 // Every alert of the dialog has an informative text and is a sheet on it.
 constexpr const char* kAlertWindow = "Two Line Sheet";
-
-std::string BidiText(const char* key) {
-    return Utf8(PDEBundle::CopyLocalizedCFStringFromFile(key, "BidiStrings"));
-}
 
 TEST(ValidateAddress, OnlyLettersDigitsHyphensAndDotsMakeAnAddress) {
     struct Case {
@@ -280,8 +277,7 @@ TEST_F(AddressDialogTest, AnAddressLongerThanTheBufferIsRefusedNeverCut) {
 }
 
 TEST_F(AddressDialogTest, TextTheApplicationEncodingCannotHoldIsNoAddress) {
-    const platform::TextEncoding old = platform::applicationEncoding();
-    platform::setApplicationEncoding(platform::TextEncoding::Iso8859_1);
+    const ScopedApplicationEncoding latin1(platform::TextEncoding::Iso8859_1);
     UI_PrinterListDialog dialog(mWindow, nullptr, true);
     ASSERT_TRUE(dialog.IsReady());
     const int beeps = platform::beepCount();
@@ -291,7 +287,6 @@ TEST_F(AddressDialogTest, TextTheApplicationEncodingCannotHoldIsNoAddress) {
         WhenAlertShown(alert, kCancel);
         TypeAndPressOK(window, "\xE6\x9D\xB1\xE4\xBA\xAC"); // two CJK characters
     });
-    platform::setApplicationEncoding(old);
     EXPECT_EQ(alert.message, BidiText("INVALID_IP_ADDRESS"));
     EXPECT_EQ(platform::beepCount(), beeps);
     EXPECT_EQ(outcome.result, kDialogCancel);

@@ -63,6 +63,14 @@ std::vector<AtkObject*> related(AtkObject* object, AtkRelationType type) {
     return targets;
 }
 
+// Whether the object's state set holds state (the set is GLib's to give back).
+bool hasState(AtkObject* object, AtkStateType state) {
+    AtkStateSet* states = atk_object_ref_state_set(object);
+    const bool has = atk_state_set_contains_state(states, state);
+    g_object_unref(states);
+    return has;
+}
+
 std::vector<std::string> childNames(AtkObject* object) {
     std::vector<std::string> names;
     for (int i = 0; i < atk_object_get_n_accessible_children(object); ++i) {
@@ -278,7 +286,7 @@ TEST_F(Accessibility, TheTooltipIsTheDescriptionOfControlsAndGreyedItems) {
     EXPECT_EQ(utf8(accessibleDescription(*check)), "Staples each copy.");
     AtkObject* greyed = gtk_widget_get_accessible(menuItemWidget(*popup->menu(), 3));
     EXPECT_EQ(descriptionOf(greyed), "Needs the duplex unit.");
-    EXPECT_FALSE(atk_state_set_contains_state(atk_object_ref_state_set(greyed), ATK_STATE_ENABLED));
+    EXPECT_FALSE(hasState(greyed, ATK_STATE_ENABLED));
 
     Announcements item(greyed, "accessible-description");
     popup->menu()->setItemTooltip(3, text("Conflicts with Staple."));
@@ -320,7 +328,7 @@ TEST_F(Accessibility, APopupIsAComboBoxWhoseValueIsTheChosenItem) {
     EXPECT_TRUE(atk_selection_is_child_selected(ATK_SELECTION(object), 1));
     AtkObject* chosen = atk_selection_ref_selection(ATK_SELECTION(object), 0);
     EXPECT_EQ(nameOf(chosen), "Long edge");
-    EXPECT_TRUE(atk_state_set_contains_state(atk_object_ref_state_set(chosen), ATK_STATE_SELECTED));
+    EXPECT_TRUE(hasState(chosen, ATK_STATE_SELECTED));
     g_object_unref(chosen);
 }
 

@@ -5,8 +5,6 @@
 
 #include "pde/PDEBundle.h"
 #include "platform/foundation/Bundle.h"
-#include "platform/toolkit/Image.h"
-#include "ui/ControlUtils.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,6 @@
 
 #include "PanelTestSupport.h"
 
-#include "PPDX/PPDObjects/Controls/PPDXCustomPageSizeControl.h"
 #include "pde/KZOWatermarkList.h"
 
 #include "platform/toolkit/EventQueue.h"
@@ -69,14 +68,16 @@ TEST_F(PanelTest, SamplePrinterShowsItsShortcutChoicesInTheHostsPane) {
 }
 
 // The job data's defaults: the copies of the print dialog, none from the
-// application yet, the printer's watermarks from its preferences.
-TEST_F(PanelTest, ConstructionSetsTheJobDatasCopiesAndReadsTheWatermarks) {
+// application yet, the watermarks (a printer without saved ones gets the five
+// defaults).
+TEST_F(PanelTest, ConstructionSetsTheJobDatasCopiesAndWatermarks) {
     PanelHostSetup setup;
     setup.copies = 3;
     UI_Panel& panel = Host().Build(setup);
     ASSERT_TRUE(panel.IsBuilt());
     EXPECT_EQ(Host().JobData().GetCopies(), 3);
     EXPECT_EQ(Host().JobData().GetJPCopies(), -1);
+    EXPECT_EQ(Host().JobData().GetWatermarkList().GetCount(), 5); // the five slots, filled
     EXPECT_EQ(UI_Panel::EventPanel(), &panel);
     EXPECT_EQ(gUiPanel, &panel);
     Host().DestroyPanel();
