@@ -27,9 +27,6 @@
 #include "platform/toolkit/ToolkitStatus.h"
 #include "platform/toolkit/Window.h"
 
-#include <glib-unix.h>
-#include <glib.h>
-
 #include <csignal>
 #include <cstdio>
 #include <string>
@@ -57,13 +54,13 @@ ControlRef find(const WindowRef& window, const char* signature, int id) {
 bool gStopRequested = false;
 
 // Ends the program's loop, and first the dialog's loop when it runs.
-int stopOnSignal(void*) {
+bool stopOnSignal() {
     gStopRequested = true;
     if (WindowRef dialog = modalLoopWindow()) {
         quitModalLoop(*dialog);
     }
     RunLoop::stop();
-    return G_SOURCE_CONTINUE;
+    return true;
 }
 
 // Runs the confirmation dialog's modal loop until its OK or Cancel.
@@ -145,16 +142,16 @@ int main(int argc, char** argv) {
         },
         {{kEventClassControl, kEventControlHit}, {kEventClassCommand, kEventCommandProcess}});
 
-    guint term = g_unix_signal_add(SIGTERM, stopOnSignal, nullptr);
-    guint interrupt = g_unix_signal_add(SIGINT, stopOnSignal, nullptr);
+    RunLoopSource term = RunLoopSource::signal(SIGTERM, stopOnSignal);
+    RunLoopSource interrupt = RunLoopSource::signal(SIGINT, stopOnSignal);
     rows->show();
     runUntilIdle();
     report("ready");
     if (!gStopRequested) {
         RunLoop::run();
     }
-    g_source_remove(term);
-    g_source_remove(interrupt);
+    term.remove();
+    interrupt.remove();
     for (const WindowRef& window : allWindows()) {
         window->dispose();
     }

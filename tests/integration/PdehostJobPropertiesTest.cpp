@@ -14,16 +14,29 @@
 #include <algorithm>
 #include <csignal>
 #include <fstream>
+#include <string>
 #include <sys/types.h>
+#include <utility>
 
 namespace {
 
+// The stand-in's record; a line it had not finished when killed is left out.
 std::vector<nlohmann::json> RecordedEvents(const std::string& path) {
     std::vector<nlohmann::json> events;
     std::ifstream in(path);
     for (std::string line; std::getline(in, line);)
-        events.push_back(nlohmann::json::parse(line));
+        if (auto event = nlohmann::json::parse(line, nullptr, false); !event.is_discarded())
+            events.push_back(std::move(event));
     return events;
+}
+
+// Kills pid if it is still a stand-in: pdehost has ended, so a stand-in that
+// went is reaped already and its number may be another program's by now.
+void KillIfStandIn(pid_t pid) {
+    std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
+    std::string name;
+    if (std::getline(comm, name) && name == "jobprops")
+        ::kill(pid, SIGKILL);
 }
 
 TEST(PdehostJobPropertiesTest, JobPropertiesOpensTheStandInAndTheDialogTakesItsAnswer) {
@@ -48,7 +61,7 @@ TEST(PdehostJobPropertiesTest, JobPropertiesOpensTheStandInAndTheDialogTakesItsA
         if (event.at("event") == "start")
             standIns.push_back(event.at("pid").get<pid_t>());
     for (pid_t pid : standIns)
-        ::kill(pid, SIGKILL); // whatever happened, nothing stays behind
+        KillIfStandIn(pid); // whatever happened, nothing stays behind
 
     EXPECT_EQ(ran.err.find("ERROR: AddressSanitizer"), std::string::npos) << ran.err;
     ASSERT_EQ(ran.status, 0) << ran.out << ran.err;

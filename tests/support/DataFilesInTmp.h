@@ -1,9 +1,8 @@
 #pragma once
 
-// The PostScript data files ("/tmp/Tandel.temp" + a UUID) that exist now, so that
-// a test can tell which ones it made and remove them, or check that it made none.
-// Other tests make and remove data files at the same time: a check that no file
-// was left behind looks for a mark of the test's own inside the files, not at the
+// The PostScript data files ("/tmp/Tandel.temp" + a UUID) that exist now. Other
+// tests make and remove data files at the same time: a check that no file was
+// left behind looks for a mark of the test's own inside the files, not at the
 // folder's listing.
 
 #include <filesystem>
@@ -20,11 +19,4 @@ inline std::set<std::string> DataFilesInTmp() {
             found.insert(entry.path().string());
     }
     return found;
-}
-
-// Removes the data files that are there now and were not in before.
-inline void RemoveDataFilesMadeSince(const std::set<std::string>& before) {
-    for (const std::string& path : DataFilesInTmp())
-        if (!before.count(path))
-            std::filesystem::remove(path);
 }
