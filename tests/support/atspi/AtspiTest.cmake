@@ -28,6 +28,7 @@ function(kzo_atspi_test)
   add_test(NAME ${ARG_NAME}
            COMMAND /usr/bin/python3 ${KZO_ATSPI_RUNNER} --timeout ${ARG_TIMEOUT}
                    ${case_arguments} ${ARG_SCRIPT} -- ${ARG_COMMAND})
-  math(EXPR limit "${ARG_TIMEOUT} + 30")
+  # Above run.py's own bounds (at most the timeout + 40 s, and stopping what it ran).
+  math(EXPR limit "${ARG_TIMEOUT} + 60")
   set_tests_properties(${ARG_NAME} PROPERTIES TIMEOUT ${limit})
 endfunction()

@@ -82,12 +82,28 @@ def tool(name):
     return path
 
 
+# How long the program has to end after SIGTERM before it is killed.
+STOP_GRACE = 20
+
+
+# The bounds of the layers around the cases, each above the one inside it with room
+# for that one to stop what it runs: the private session's (the cases' --timeout,
+# then the program's STOP_GRACE), then the X server's. ctest's limit
+# (AtspiTest.cmake) is above both.
+def session_limit(timeout):
+    return timeout + STOP_GRACE + 10
+
+
+def display_limit(timeout):
+    return session_limit(timeout) + 10
+
+
 def outer(options, argv):
     env = dict(os.environ)
     if not env.get("DISPLAY"):
         command = [tool("xvfb-run"), "-a", "-s", "-screen 0 1280x1024x24",
                    sys.executable, os.path.abspath(__file__)] + argv
-        return run_bounded(command, env, options.timeout + 40)
+        return run_bounded(command, env, display_limit(options.timeout))
     if not os.path.exists("/usr/libexec/at-spi-bus-launcher"):
         say("/usr/libexec/at-spi-bus-launcher is missing (package at-spi2-core)")
         sys.exit(2)
@@ -100,7 +116,7 @@ def outer(options, argv):
     # under a fixed name, so runs at the same time each need a folder of their own.
     with tempfile.TemporaryDirectory(prefix="kzo-atspi-") as runtime:
         env["XDG_RUNTIME_DIR"] = runtime
-        return run_bounded(command, env, options.timeout + 20)
+        return run_bounded(command, env, session_limit(options.timeout))
 
 
 def run_bounded(command, env, limit):
@@ -180,8 +196,6 @@ def wait_for_application(process, pyatspi, timeout):
         time.sleep(0.05)
 
 
-# How long the program has to end after SIGTERM before it is killed.
-STOP_GRACE = 20
 
 
 def stop(process, harness_app):
