@@ -8,6 +8,7 @@
 #include "platform/toolkit/gtk/ControlState.h"
 #include "platform/toolkit/gtk/ListViewState.h"
 #include "platform/toolkit/gtk/MenuState.h"
+#include "platform/toolkit/gtk/NextTurn.h"
 #include "platform/toolkit/gtk/ToolkitState.h"
 #include "platform/toolkit/gtk/WindowFocus.h"
 #include "platform/toolkit/gtk/WindowState.h"
@@ -95,24 +96,6 @@ void sendKey(GtkWidget* gtkWindow, guint keyval, GdkModifierType modifiers, GdkE
     gdk_event_set_device(event, gdk_seat_get_keyboard(gdk_display_get_default_seat(display)));
     gtk_main_do_event(event);
     gdk_event_free(event);
-}
-
-struct ScheduledAction {
-    std::weak_ptr<Window> window;
-    std::function<void(Window&)> action;
-};
-
-int runScheduledAction(void* data) {
-    auto* scheduled = static_cast<ScheduledAction*>(data);
-    if (WindowRef window = scheduled->window.lock(); window && !window->isDisposed()) {
-        auto action = std::move(scheduled->action);
-        action(*window);
-    }
-    return G_SOURCE_REMOVE;
-}
-
-void deleteScheduledAction(void* data) {
-    delete static_cast<ScheduledAction*>(data);
 }
 
 } // namespace
@@ -386,10 +369,9 @@ void scheduleWindowActions(Window& window) {
     if (it == actions.end()) {
         return;
     }
-    auto* scheduled = new ScheduledAction{
-        std::static_pointer_cast<Window>(window.shared_from_this()), std::move(it->action)};
+    std::function<void(Window&)> action = std::move(it->action);
     actions.erase(it);
-    g_idle_add_full(G_PRIORITY_DEFAULT, runScheduledAction, scheduled, deleteScheduledAction);
+    runOnNextTurn(window, std::move(action));
 }
 
 } // namespace platform

@@ -4,6 +4,7 @@
 #include "platform/toolkit/Input.h"
 #include "platform/toolkit/ToolkitStatus.h"
 #include "platform/toolkit/Window.h"
+#include "platform/toolkit/gtk/ControlAccessibility.h"
 #include "platform/toolkit/gtk/ControlBehaviour.h"
 #include "platform/toolkit/gtk/ControlState.h"
 #include "platform/toolkit/gtk/MenuState.h"
@@ -68,11 +69,8 @@ void onDeactivate(GtkMenuShell*, gpointer data) {
 // The tooltip is the item's accessible description: it tells why a greyed item is
 // greyed. Written from the start, so that ATK announces every later change.
 void describeItem(const MenuItemState& item) {
-    AtkObject* accessible = gtk_widget_get_accessible(item.widget);
-    std::string text = item.tooltip ? item.tooltip->utf8() : std::string();
-    if (accessible->description == nullptr || text != accessible->description) {
-        atk_object_set_description(accessible, text.c_str());
-    }
+    writeDescription(gtk_widget_get_accessible(item.widget),
+                     item.tooltip ? item.tooltip->utf8() : std::string());
 }
 
 void connectItem(MenuState& state, GtkWidget* item) {

@@ -75,12 +75,6 @@ void writeName(AtkObject* object, const std::string& name) {
     }
 }
 
-void writeDescription(AtkObject* object, const std::string& description) {
-    if (object->description == nullptr || description != object->description) {
-        atk_object_set_description(object, description.c_str());
-    }
-}
-
 void writeRole(AtkObject* object, AtkRole role) {
     if (atk_object_get_role(object) != role) {
         atk_object_set_role(object, role);
@@ -94,6 +88,12 @@ AtkObject* itemAccessible(const Control& control, int item) {
 }
 
 } // namespace
+
+void writeDescription(AtkObject* object, const std::string& description) {
+    if (object->description == nullptr || description != object->description) {
+        atk_object_set_description(object, description.c_str());
+    }
+}
 
 AtkObject* outerAccessible(const Control& control) {
     GtkWidget* widget = control.internals().widget;

@@ -30,6 +30,9 @@ AtkObject* namedAccessible(const Control& control);
 // The ATK role of one of ours (Automatic is not one).
 AtkRole atkRoleOf(AccessibleRole role);
 
+// Writes description into the object when it differs; ATK announces it then.
+void writeDescription(AtkObject* object, const std::string& description);
+
 // The role and the name the control is presented with now.
 AccessibleRole effectiveRole(const Control& control);
 std::string effectiveName(const Control& control);

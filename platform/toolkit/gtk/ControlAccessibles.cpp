@@ -4,8 +4,10 @@
 #include "platform/toolkit/Menu.h"
 #include "platform/toolkit/Window.h"
 #include "platform/toolkit/gtk/ControlAccessibility.h"
+#include "platform/toolkit/gtk/ControlBehaviour.h"
 #include "platform/toolkit/gtk/ControlState.h"
 #include "platform/toolkit/gtk/MenuState.h"
+#include "platform/toolkit/gtk/NextTurn.h"
 
 #include <gtk/gtk-a11y.h>
 #include <gtk/gtk.h>
@@ -24,48 +26,23 @@ Control* controlOfAccessible(gpointer object) {
     return control != nullptr && !control->isDisposed() ? control : nullptr;
 }
 
-// Whether a user could work the control now.
-bool takesInputNow(const Control& control) {
-    WindowRef window = control.owner();
-    return window && windowTakesInput(*window) && control.isVisible() && control.acceptsInput();
-}
-
-struct LaterAction {
-    std::weak_ptr<Control> control;
-    std::function<void(Control&)> action;
-};
-
-int runLaterAction(gpointer data) {
-    auto* later = static_cast<LaterAction*>(data);
-    if (ControlRef control = later->control.lock(); control && !control->isDisposed()) {
-        later->action(*control);
-    }
-    return G_SOURCE_REMOVE;
-}
-
-void deleteLaterAction(gpointer data) {
-    delete static_cast<LaterAction*>(data);
-}
-
 // Runs action on the next loop turn, outside the request of the assistive
 // technology: a modal loop the action opens must not hold up the request's reply.
 void runLater(Control& control, std::function<void(Control&)> action) {
-    auto* later = new LaterAction{std::static_pointer_cast<Control>(control.shared_from_this()),
-                                  std::move(action)};
-    g_idle_add_full(G_PRIORITY_DEFAULT, runLaterAction, later, deleteLaterAction);
+    runOnNextTurn(control, std::move(action));
 }
 
 // A click as the user makes it: through GTK's "clicked", so everything a real
 // click does follows (a check box toggles, a pop-up opens its menu).
 void clickAsUser(Control& control) {
-    if (takesInputNow(control)) {
+    if (controlTakesInput(control)) {
         gtk_button_clicked(GTK_BUTTON(controlWidget(control)));
     }
 }
 
 gboolean clickLater(AtkAction* action, gint index) {
     Control* control = controlOfAccessible(action);
-    if (index != 0 || control == nullptr || !takesInputNow(*control)) {
+    if (index != 0 || control == nullptr || !controlTakesInput(*control)) {
         return FALSE;
     }
     runLater(*control, clickAsUser);
@@ -78,7 +55,7 @@ gboolean clickLater(AtkAction* action, gint index) {
 // is still enabled, and the menu is closed.
 gboolean chooseLater(Control& popup, int item) {
     Menu* menu = popup.menu();
-    if (menu == nullptr || !canChooseMenuItem(*menu, item) || !takesInputNow(popup)) {
+    if (menu == nullptr || !canChooseMenuItem(*menu, item) || !controlTakesInput(popup)) {
         return FALSE;
     }
     runLater(popup, [item](Control& control) {
@@ -248,7 +225,7 @@ AtkObject* popupChild(AtkObject* object, gint index) {
 
 gboolean popupPress(AtkAction* action, gint index) {
     Control* control = controlOfAccessible(action);
-    if (index != 0 || control == nullptr || !takesInputNow(*control)) {
+    if (index != 0 || control == nullptr || !controlTakesInput(*control)) {
         return FALSE;
     }
     runLater(*control, [](Control& popup) {

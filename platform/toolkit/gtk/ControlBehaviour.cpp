@@ -105,15 +105,20 @@ int defaultClick(Control& control, PendingClick& click) {
 
 } // namespace
 
+bool controlTakesInput(const Control& control) {
+    WindowRef window = control.owner();
+    return window && windowTakesInput(*window) && control.isVisible() && control.acceptsInput();
+}
+
 bool deliverClick(Control& control, ControlPart part, std::int32_t choice) {
     if (control.isDisposed()) {
         return false;
     }
     ControlRef keep = std::static_pointer_cast<Control>(control.shared_from_this());
-    WindowRef window = control.owner();
-    if (!window || !windowTakesInput(*window) || !control.isVisible() || !control.acceptsInput()) {
+    if (!controlTakesInput(control)) {
         return false;
     }
+    WindowRef window = control.owner();
     PendingClick click;
     click.control = keep;
     click.release = releasePoint(control, *window);

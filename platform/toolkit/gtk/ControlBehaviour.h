@@ -8,6 +8,10 @@
 
 namespace platform {
 
+// Whether a user could work the control now: shown and enabled, in a window that
+// takes input.
+bool controlTakesInput(const Control& control);
+
 // A user's click on control, with the part (and a radio button's number or a
 // scroll thumb's value in choice), reaching the toolkit from a GTK signal or an
 // input call. Sends the click; answers whether the default handling ran (false when
