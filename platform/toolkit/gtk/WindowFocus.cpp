@@ -1,5 +1,6 @@
 #include "platform/toolkit/gtk/WindowFocus.h"
 
+#include "platform/toolkit/Accessibility.h"
 #include "platform/toolkit/Control.h"
 #include "platform/toolkit/Input.h"
 #include "platform/toolkit/gtk/ControlState.h"
@@ -64,19 +65,6 @@ bool remembersFocus(const Window& window) {
     return isModalClass(windowClass) || isSheetClass(windowClass);
 }
 
-bool hasSomethingToFocus(const Window& window) {
-    ControlRef root = window.rootControl();
-    if (!root) {
-        return false;
-    }
-    for (Control* control : layoutOrder(*root)) {
-        if (takesKeyboardFocus(*control)) {
-            return true;
-        }
-    }
-    return false;
-}
-
 } // namespace
 
 bool hasKeyboard(const Window& window) {
@@ -116,22 +104,22 @@ void focusBeforeShow(Window& window) {
     if (gtk_window_get_focus(GTK_WINDOW(state.gtkWindow)) != nullptr) {
         return;
     }
-    for (Control* control : layoutOrder(*state.root)) {
-        if (!takesKeyboardFocus(*control)) {
-            continue;
-        }
-        ControlRef defaultButton = window.defaultButton();
-        if (control->kind() == ControlKind::PushButton && defaultButton &&
-            takesKeyboardFocus(*defaultButton)) {
-            control = defaultButton.get();
-        }
-        giveKeyboardFocus(*control);
+    const std::vector<ControlRef> order = keyboardFocusOrder(window);
+    if (order.empty()) {
         return;
     }
+    // When a button comes first, the default button, if it can take the focus.
+    ControlRef first = order.front();
+    ControlRef defaultButton = window.defaultButton();
+    if (first->kind() == ControlKind::PushButton && defaultButton &&
+        takesKeyboardFocus(*defaultButton)) {
+        first = defaultButton;
+    }
+    giveKeyboardFocus(*first);
 }
 
 void focusAfterShow(Window& window) {
-    if (remembersFocus(window) && hasSomethingToFocus(window)) {
+    if (remembersFocus(window) && !keyboardFocusOrder(window).empty()) {
         giveKeyboardTo(window, true);
     }
 }
