@@ -2,22 +2,8 @@
 
 #include "PPDX/PPDObjects/Controls/PPDXPopupControl.h"
 #include "platform/foundation/String.h"
-#include "platform/foundation/TextEncoding.h"
 #include "platform/toolkit/ToolkitStatus.h"
-
-namespace {
-
-// What the menu shows for item: its display name, else its option keyword.
-platform::StringRef ItemText(const _PopupItem& item) {
-    if (item.mTranslation && !item.mTranslation->empty())
-        return item.mTranslation;
-    const char* keyword = item.mKeyword;
-    platform::StringRef text = platform::String::fromBytes(keyword != nullptr ? keyword : "",
-                                                           platform::TextEncoding::Iso8859_1);
-    return text ? text : platform::String::create();
-}
-
-} // namespace
+#include "ui/ControlDisplayName.h"
 
 int SetupMenuFromPPDControl(const PPDXPopupControl* popup, platform::Menu* menu) {
     if (popup == nullptr || menu == nullptr)
@@ -25,7 +11,10 @@ int SetupMenuFromPPDControl(const PPDXPopupControl* popup, platform::Menu* menu)
     int number = 0;
     for (const _PopupItem& item : popup->Items()) {
         ++number;
-        const platform::StringRef text = ItemText(item);
+        // Its display name, else its option keyword.
+        const char* keyword = item.mKeyword;
+        const platform::StringRef text =
+            CopyDisplayName(item.mTranslation, keyword != nullptr ? keyword : "");
         if (number <= menu->itemCount())
             menu->setItemText(number, *text);
         else if (menu->appendItem(*text) != platform::kToolkitOk)
