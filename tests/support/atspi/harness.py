@@ -204,8 +204,11 @@ def choose(popup, item_name, timeout=DEFAULT_TIMEOUT):
         raise HarnessError(f"{describe(popup)} has no item {item_name!r}; its items: {items}")
     if not fresh(popup).querySelection().selectChild(items.index(item_name)):
         raise HarnessError(f"{describe(popup)} refused to choose {item_name!r}")
-    wait_until(lambda: value(popup) == item_name, timeout,
-               f"{describe(popup)} to show {item_name!r} (it shows {value(popup)!r})")
+    try:
+        wait_until(lambda: value(popup) == item_name, timeout,
+                   f"{describe(popup)} to show {item_name!r}")
+    except HarnessError as error:  # what it shows at the end, not before the choice
+        raise HarnessError(f"{error} (it shows {value(popup)!r})") from None
 
 
 # --- The program under test ---------------------------------------------------
