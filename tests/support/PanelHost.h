@@ -197,14 +197,11 @@ public:
     static constexpr int kStripHeight = 80;
     static constexpr const char* kWindowName = "Panel Host";
 
-    // The plug-in bundle the build assembles.
-    static std::string BundlePath() { return std::string(KZO_BINARY_DIR) + "/KZOPDE.plugin"; }
-
     // The bundle made the default, its "PDEProject" open; the toolkit must run.
     PanelHost() {
-        mBundle = platform::Bundle::open(BundlePath());
+        mBundle = platform::Bundle::open(PluginBundlePath());
         if (!mBundle)
-            throw std::runtime_error("no plug-in bundle at " + BundlePath());
+            throw std::runtime_error("no plug-in bundle at " + PluginBundlePath());
         PDEBundle::InitBundle(mBundle);
         std::string message;
         if (platform::InterfaceFile::open(*mBundle, "PDEProject", mNib, &message) != 0)
