@@ -9,6 +9,7 @@
 // toolkit once per program, makes the plug-in bundle the build assembles the
 // default bundle, and takes every window and queued input after each test.
 
+#include "AddressListRecords.h"
 #include "Fixtures.h"
 #include "PluginBundleFixture.h"
 #include "ScopedEnvironment.h"
@@ -182,10 +183,7 @@ protected:
 
     // Another dialog stores the printer's entry in the user's address list.
     static void StoreAddress(const char* address, bool enabled) {
-        KZOCalvexPrinterPList list;
-        ASSERT_TRUE(list.Add(platform::String::fromUtf8(kPrinterName),
-                             platform::String::fromUtf8(address), enabled));
-        ASSERT_TRUE(list.Save());
+        AddressListRecords::StoreAddressRecord(kPrinterName, address, enabled);
     }
 
     // The printer's entry as the file holds it now.
