@@ -9,6 +9,7 @@
 #include "pde/PDEIdentity.h"
 
 #include "MadeDataFiles.h"
+#include "PdehostCommand.h"
 #include "PrintedJobChecks.h"
 #include "PrivateCupsd.h"
 #include "ToolRun.h"
@@ -60,9 +61,7 @@ TEST(PdehostCupsTest, PrintFromTheDialogReachesTheQueueWithOurBlocksAndTheWaterm
                               << passwordFile << "\nprint\n";
 
     const ToolRun ran =
-        RunCapturing("env -u KZOPDE_SETTINGS CUPS_SERVER=" + ShellQuoted(cupsd.Socket()) +
-                     " HOME=" + ShellQuoted(home.Path()) + " " +
-                     ShellQuoted(std::string(KZO_BINARY_DIR) + "/host/pdehost") + " --queue " +
+        RunCapturing(PdehostCommand(home.Path(), {{"CUPS_SERVER", cupsd.Socket()}}) + " --queue " +
                      kQueue + " --settings " + ShellQuoted(ticketPath) + " --document " +
                      ShellQuoted(kSampleDocument) + " --script " + ShellQuoted(scriptPath));
     RememberDataFilesIn(ran.out, made);

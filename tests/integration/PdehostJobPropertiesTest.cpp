@@ -3,6 +3,7 @@
 // and the dialog's model has it. The stand-in's record shows the whole exchange,
 // from its start to "jpUnload" at the dialog's end.
 
+#include "PdehostCommand.h"
 #include "PrintedJobChecks.h"
 #include "SystemVSegments.h"
 #include "TemporaryFolder.h"
@@ -48,12 +49,12 @@ TEST(PdehostJobPropertiesTest, JobPropertiesOpensTheStandInAndTheDialogTakesItsA
     const std::string record = home.File("record.jsonl");
     const std::string binary = KZO_BINARY_DIR;
     const ToolRun ran = RunCapturing(
-        "env -u KZOPDE_SETTINGS HOME=" + ShellQuoted(home.Path()) + " XDG_CONFIG_HOME=" +
-        ShellQuoted(home.File("config")) + " XDG_RUNTIME_DIR=" + ShellQuoted(home.Path()) +
-        " LC_ALL=C.UTF-8" + " KZO_JOBPROPS_RECORD=" + ShellQuoted(record) +
-        " KZO_JOBPROPS_SCRIPT=" + ShellQuoted("set KZDuplex=DuplexTumble\ndelay 100\nstatus 0\n") +
-        " " + ShellQuoted(binary + "/host/pdehost") + " --ppd " +
-        ShellQuoted(printed_job::kSamplePPD) + " --job-properties " +
+        PdehostCommand(home.Path(), {{"XDG_RUNTIME_DIR", home.Path()},
+                                     {"LC_ALL", "C.UTF-8"},
+                                     {"KZO_JOBPROPS_RECORD", record},
+                                     {"KZO_JOBPROPS_SCRIPT",
+                                      "set KZDuplex=DuplexTumble\ndelay 100\nstatus 0\n"}}) +
+        " --ppd " + ShellQuoted(printed_job::kSamplePPD) + " --job-properties " +
         ShellQuoted(binary + "/peers/jobprops") + " --script " + ShellQuoted(script));
     const std::vector<nlohmann::json> events = RecordedEvents(record);
     std::vector<pid_t> standIns;

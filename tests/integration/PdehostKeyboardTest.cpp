@@ -5,6 +5,7 @@
 // grab, which other tests' menus on a shared display may hold at that moment.
 
 #include "MadeDataFiles.h"
+#include "PdehostCommand.h"
 #include "PrintedJobChecks.h"
 #include "PrivateXServer.h"
 #include "TemporaryFolder.h"
@@ -64,10 +65,8 @@ TEST(PdehostKeyboardTest, KeysAloneChooseTheDuplexCancelCustomizeAndPrintIt) {
     const ToolRun ran =
         // A key that lands elsewhere than meant can leave the dialog open, waiting
         // for a person: the time limit ends it.
-        RunCapturing("timeout -k 5 120 env -u KZOPDE_SETTINGS DISPLAY=" + display.Display() +
-                     " HOME=" + ShellQuoted(home.Path()) +
-                     " XDG_CONFIG_HOME=" + ShellQuoted(home.File("config")) + " " +
-                     ShellQuoted(std::string(KZO_BINARY_DIR) + "/host/pdehost") + " --ppd " +
+        RunCapturing("timeout -k 5 120 " +
+                     PdehostCommand(home.Path(), {{"DISPLAY", display.Display()}}) + " --ppd " +
                      ShellQuoted(kSamplePPD) + " --settings " +
                      ShellQuoted(home.File("ticket.plist")) + " --script " + ShellQuoted(script));
     RememberDataFilesIn(ran.out, made);
@@ -90,8 +89,8 @@ TEST(PdehostKeyboardTest, KeysAloneChooseTheDuplexCancelCustomizeAndPrintIt) {
     EXPECT_EQ(report["ended"], "print");
 
     ASSERT_TRUE(report["psDataFile"].is_string());
-    const ToolRun shown = RunCommand(ShellQuoted(std::string(KZO_BINARY_DIR) + "/tools/kzojob") +
-                                     " show " + ShellQuoted(report["psDataFile"]));
+    const ToolRun shown =
+        RunCommand(ToolCommand("kzojob") + " show " + ShellQuoted(report["psDataFile"]));
     ASSERT_EQ(shown.status, 0);
     EXPECT_NE(shown.out.find("%%BeginFeature: *KZDuplex DuplexNoTumble"), std::string::npos);
 }

@@ -3,6 +3,7 @@
 // the commit writes and a second dialog on the same ticket.
 
 #include "MadeDataFiles.h"
+#include "PdehostCommand.h"
 #include "PrintedJobChecks.h"
 #include "SystemVSegments.h"
 #include "TemporaryFolder.h"
@@ -29,10 +30,6 @@ using printed_job::kSamplePPD;
 const std::string kSampleClient =
     "com.kzo.print.pde.56BDAD99-8B07-48C9-861A-38201EAB84A8.KZO_ColorServer_900.PInf";
 
-std::string pdehost() {
-    return ShellQuoted(std::string(KZO_BINARY_DIR) + "/host/pdehost");
-}
-
 class PdehostTest : public ::testing::Test {
 protected:
     void TearDown() override {
@@ -43,10 +40,7 @@ protected:
     // Runs pdehost with HOME in the test's folder and the arguments; the JSON it
     // printed (null when it printed none).
     nlohmann::json run(const std::string& arguments, ToolRun* out = nullptr) {
-        const ToolRun ran =
-            RunCapturing("env -u KZOPDE_SETTINGS HOME=" + ShellQuoted(mHome.Path()) +
-                         " XDG_CONFIG_HOME=" + ShellQuoted(mHome.File("config")) + " " + pdehost() +
-                         " " + arguments);
+        const ToolRun ran = RunCapturing(PdehostCommand(mHome.Path()) + " " + arguments);
         RememberDataFilesIn(ran.out, mMade);
         if (out != nullptr)
             *out = ran;
@@ -110,8 +104,7 @@ TEST_F(PdehostTest, PrintSavesThePanelsChoicesWhichTheNextDialogShows) {
     const std::string dataFile = report["psDataFile"];
     ASSERT_EQ(::stat(dataFile.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
-    const ToolRun shown = RunCommand(ShellQuoted(std::string(KZO_BINARY_DIR) + "/tools/kzojob") +
-                                     " show " + ShellQuoted(dataFile));
+    const ToolRun shown = RunCommand(ToolCommand("kzojob") + " show " + ShellQuoted(dataFile));
     ASSERT_EQ(shown.status, 0);
     EXPECT_NE(shown.out.find("%%BeginFeature: *KZDuplex DuplexTumble"), std::string::npos);
     EXPECT_NE(shown.out.find("%%BeginFeature: *Notes1 "), std::string::npos);
@@ -316,9 +309,8 @@ TEST_F(PdehostTest, TermSignalCancelsTheWaitingDialogAndTearsThePlugInDown) {
     // The panel's segment (119,050 bytes), made by pdehost itself, shows the
     // dialog is up.
     const std::string command =
-        "env -u KZOPDE_SETTINGS HOME=" + ShellQuoted(mHome.Path()) +
-        " XDG_CONFIG_HOME=" + ShellQuoted(mHome.File("config")) + " " + pdehost() + " --ppd " +
-        ShellQuoted(kSamplePPD) + " >" + ShellQuoted(answer) +
+        PdehostCommand(mHome.Path()) + " --ppd " + ShellQuoted(kSamplePPD) + " >" +
+        ShellQuoted(answer) +
         " & pid=$!; seen=no; i=0; while [ $i -lt 400 ]; do"
         " if awk -v p=$pid '$4 == 119050 && $5 == p { f = 1 } END { exit !f }' /proc/sysvipc/shm;"
         " then seen=yes; break;"
@@ -350,7 +342,7 @@ TEST_F(PdehostTest, TermSignalCancelsTheWaitingDialogAndTearsThePlugInDown) {
 TEST_F(PdehostTest, WithoutADisplayItSaysSoAndExitsTwo) {
     const ToolRun ran =
         RunCapturing("env -u DISPLAY -u WAYLAND_DISPLAY HOME=" + ShellQuoted(mHome.Path()) + " " +
-                     pdehost() + " --ppd " + ShellQuoted(kSamplePPD));
+                     PdehostProgram() + " --ppd " + ShellQuoted(kSamplePPD));
     EXPECT_EQ(ran.status, 2);
     EXPECT_NE(ran.err.find("xvfb-run"), std::string::npos) << ran.err;
     EXPECT_TRUE(ran.out.empty());

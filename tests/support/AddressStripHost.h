@@ -5,11 +5,13 @@
 // the parent pane the panel embeds into; a real print session whose printer has
 // a device URI and a printer-info ticket; a home folder of the test's own (the
 // user's address list lives there); and the panel's side of the strip, stood in
-// by StandInPanel. The toolkit is started once per program, the plug-in bundle
-// the build assembles is the default bundle, and every window and queued input
-// goes after each test.
+// by StandInPanel. The plug-in fixture (PluginBundleFixture.h) starts the
+// toolkit once per program, makes the plug-in bundle the build assembles the
+// default bundle, and takes every window and queued input after each test.
 
+#include "AddressListRecords.h"
 #include "Fixtures.h"
+#include "PluginBundleFixture.h"
 #include "ScopedEnvironment.h"
 #include "TemporaryFolder.h"
 
@@ -20,7 +22,6 @@
 #include "pde/PDEData.h"
 #include "storage/KZOCalvexPrinterPList.h"
 
-#include "platform/foundation/Bundle.h"
 #include "platform/foundation/Timer.h"
 #include "platform/printing/PrintSession.h"
 #include "platform/printing/Printer.h"
@@ -29,7 +30,6 @@
 #include "platform/toolkit/Event.h"
 #include "platform/toolkit/EventTarget.h"
 #include "platform/toolkit/Input.h"
-#include "platform/toolkit/Snapshot.h"
 #include "platform/toolkit/Toolkit.h"
 #include "platform/toolkit/ToolkitStatus.h"
 #include "platform/toolkit/Window.h"
@@ -37,16 +37,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace kzotest {
-
-inline std::string Utf8(const platform::StringRef& text) {
-    return text ? text->utf8() : std::string("<null>");
-}
 
 // A text of the strip's and the address dialog's strings table ("BidiStrings").
 inline std::string BidiText(const char* key) {
@@ -123,7 +118,7 @@ private:
     std::vector<std::string> mAccepted;
 };
 
-class AddressStripHost : public ::testing::Test {
+class AddressStripHost : public PluginBundleFixture {
 protected:
     // The printer of every test, and what the print system knows of it.
     static constexpr const char* kPrinterName = "Sample";
@@ -136,13 +131,10 @@ protected:
     // How long a test may wait in dialogs before the watchdog ends them.
     static constexpr std::chrono::seconds kWatchdogDelay{40};
 
-    static void SetUpTestSuite() { sStatus = platform::startToolkit(&sMessage); }
-
     void SetUp() override {
-        ASSERT_EQ(sStatus, platform::kToolkitOk) << sMessage;
-        PDEBundle::InitBundle(
-            platform::Bundle::open(std::string(KZO_BINARY_DIR) + "/KZOPDE.plugin"));
-        ASSERT_TRUE(PDEBundle::IsInitialized());
+        PluginBundleFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         ASSERT_EQ(platform::Window::create(platform::WindowClass::Document,
                                            platform::makeRect(120, 120, 565, 240), mWindow),
                   platform::kToolkitOk);
@@ -167,11 +159,7 @@ protected:
     void TearDown() override {
         if (mWatchdog)
             mWatchdog->remove();
-        platform::clearWindowActions();
-        for (const auto& window : platform::allWindows())
-            window->dispose();
-        platform::runUntilIdle();
-        PDEBundle::InitBundle(nullptr);
+        PluginBundleFixture::TearDown();
     }
 
     // Makes the session's printer "Sample" reached at deviceUri (null for none),
@@ -195,10 +183,7 @@ protected:
 
     // Another dialog stores the printer's entry in the user's address list.
     static void StoreAddress(const char* address, bool enabled) {
-        KZOCalvexPrinterPList list;
-        ASSERT_TRUE(list.Add(platform::String::fromUtf8(kPrinterName),
-                             platform::String::fromUtf8(address), enabled));
-        ASSERT_TRUE(list.Save());
+        AddressListRecords::StoreAddressRecord(kPrinterName, address, enabled);
     }
 
     // The printer's entry as the file holds it now.
@@ -217,28 +202,12 @@ protected:
         return stored;
     }
 
-    // The picture of the window, written to $KZO_SNAPSHOT_DIR/<name>.png when
-    // that is set, to be looked at.
-    static platform::SnapshotImage Snapshot(platform::Window& window, const std::string& name) {
-        platform::SnapshotImage image;
-        EXPECT_EQ(platform::renderWindow(window, image), platform::kToolkitOk);
-        if (const char* folder = std::getenv("KZO_SNAPSHOT_DIR")) {
-            EXPECT_EQ(platform::writePng(image, std::string(folder) + "/" + name + ".png"),
-                      platform::kToolkitOk);
-        }
-        return image;
-    }
-
     platform::WindowRef mWindow;
     platform::ControlRef mPane;
     platform::PrintSessionRef mSession;
     TemporaryFolder mHomeFolder{"address-strip-home"};
     ScopedEnvironment mHome{"HOME", mHomeFolder.Path()};
     platform::TimerRef mWatchdog;
-
-private:
-    static inline int sStatus = platform::kToolkitNotStarted;
-    static inline std::string sMessage;
 };
 
 // The same host where the address dialog must not browse the machine's network:

@@ -1,7 +1,7 @@
 #pragma once
 
-// The files tests read: the fixtures of tests/fixtures/ and the sample printer, and
-// the whole contents of any file.
+// The files tests read: the fixtures of tests/fixtures/, the sample printer, the
+// plug-in bundle the build assembles, and the whole contents of any file.
 
 #include <fstream>
 #include <iterator>
@@ -15,6 +15,11 @@ inline std::string FixturePath(const std::string& name) {
 // The sample printer's PPD.
 inline std::string SamplePPDPath() {
     return std::string(KZO_SOURCE_DIR) + "/samples/ppd/KZOCS900.ppd";
+}
+
+// The plug-in bundle the build assembles.
+inline std::string PluginBundlePath() {
+    return std::string(KZO_BINARY_DIR) + "/KZOPDE.plugin";
 }
 
 // Every byte of the file at path; "" when it cannot be read.

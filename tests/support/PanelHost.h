@@ -15,12 +15,14 @@
 // Use:
 //   PanelHost host;                      // the toolkit must be started
 //   host.StoreAddressRecord("Sample");   // optional: a record for the printer
+//                                        // (AddressListRecords.h)
 //   UI_Panel& panel = host.Build();      // the sample printer, paper A4
 //   host.Show();
 //   platform::pickPopupItem(host.Window(), platform::makeControlId("Cntl", 2000), 3);
 // The panel goes before the job data and the model, as the session takes them
 // down; the window goes last.
 
+#include "AddressListRecords.h"
 #include "Fixtures.h"
 #include "RuntimeFolder.h"
 #include "ScopedEnvironment.h"
@@ -34,7 +36,6 @@
 #include "storage/KZOCalvexPrinterPList.h"
 #include "ui/UI_Panel.h"
 
-#include "platform/foundation/Array.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/String.h"
 #include "platform/printing/HostItems.h"
@@ -66,54 +67,12 @@ struct PanelHostSetup {
     bool valuesRestored = false;
 };
 
-class PanelJobData {
+class PanelJobData : public AddressListRecords {
 public:
     PanelJobData() = default;
     PanelJobData(const PanelJobData&) = delete;
     PanelJobData& operator=(const PanelJobData&) = delete;
     virtual ~PanelJobData() { TearDownJobData(); }
-
-    // A record for printer in the user's address list (before the job data is
-    // made, or read again with ResetCalvexPrinterList).
-    static void StoreAddressRecord(const std::string& printer, const std::string& address = "",
-                                   bool enabled = false) {
-        KZOCalvexPrinterPList list;
-        if (!list.Add(platform::String::fromUtf8(printer), platform::String::fromUtf8(address),
-                      enabled) ||
-            !list.Save())
-            throw std::runtime_error("the address list could not be written");
-    }
-
-    // The printer's saved shortcuts as the file holds them now (a list of its
-    // own); nullopt when the printer has no saved list.
-    static std::optional<std::vector<std::string>> SavedShortcuts(const std::string& printer) {
-        KZOCalvexPrinterPList list;
-        const platform::MutableArrayRef items = platform::MutableArray::create();
-        if (!list.GetDataBlob(platform::String::fromUtf8(printer), PDEData::kShortcutsBlob, items))
-            return std::nullopt;
-        std::vector<std::string> keywords;
-        for (const platform::ValueRef& value : *items)
-            if (const platform::StringRef text = platform::as<platform::String>(value))
-                keywords.push_back(text->utf8());
-        return keywords;
-    }
-
-    // Saves keywords as the printer's shortcut list (its record must exist).
-    static void StoreShortcuts(const std::string& printer,
-                               const std::vector<std::string>& keywords) {
-        KZOCalvexPrinterPList list;
-        std::vector<char> items(std::max<std::size_t>(keywords.size(), 1) *
-                                    KZOCalvexPrinterPList::kBlobItemStride,
-                                '\0');
-        for (std::size_t i = 0; i < keywords.size(); ++i)
-            keywords[i].copy(items.data() + i * KZOCalvexPrinterPList::kBlobItemStride,
-                             KZOCalvexPrinterPList::kBlobItemStride - 1);
-        if (!list.AddDataBlob(platform::String::fromUtf8(printer),
-                              static_cast<int32_t>(keywords.size()), PDEData::kShortcutsBlob,
-                              items.data()) ||
-            !list.Save())
-            throw std::runtime_error("the shortcuts could not be written");
-    }
 
     // The session, the model and the job data for setup.
     void MakeJobData(const PanelHostSetup& setup = {}) {
@@ -197,14 +156,11 @@ public:
     static constexpr int kStripHeight = 80;
     static constexpr const char* kWindowName = "Panel Host";
 
-    // The plug-in bundle the build assembles.
-    static std::string BundlePath() { return std::string(KZO_BINARY_DIR) + "/KZOPDE.plugin"; }
-
     // The bundle made the default, its "PDEProject" open; the toolkit must run.
     PanelHost() {
-        mBundle = platform::Bundle::open(BundlePath());
+        mBundle = platform::Bundle::open(PluginBundlePath());
         if (!mBundle)
-            throw std::runtime_error("no plug-in bundle at " + BundlePath());
+            throw std::runtime_error("no plug-in bundle at " + PluginBundlePath());
         PDEBundle::InitBundle(mBundle);
         std::string message;
         if (platform::InterfaceFile::open(*mBundle, "PDEProject", mNib, &message) != 0)

@@ -2,6 +2,8 @@
 // every key the address strip, the address dialog and the job-properties
 // hand-off look up.
 
+#include "Fixtures.h"
+
 #include "pde/PDEBundle.h"
 
 #include "platform/foundation/Bundle.h"
@@ -14,8 +16,7 @@ namespace {
 
 TEST(BidiStrings, EveryKeyTheDialogsUseHasItsOwnText) {
     std::string error;
-    const platform::BundleRef bundle =
-        platform::Bundle::open(std::string(KZO_BINARY_DIR) + "/KZOPDE.plugin", &error);
+    const platform::BundleRef bundle = platform::Bundle::open(PluginBundlePath(), &error);
     ASSERT_TRUE(bundle) << error;
     const char* keys[] = {
         "USE_BIDI",      "PRINTER_ADDR",       "CONFIG_BTN",    "PRINTER_NAME",

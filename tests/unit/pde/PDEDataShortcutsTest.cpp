@@ -1,11 +1,11 @@
 // The printer's saved shortcut list: blob 0 of its record in the user's printer
 // address list, written and read by the job data.
 
+#include "AddressListRecords.h"
 #include "JobDataTestSupport.h"
+#include "ShortcutKeywords.h"
 
 #include "ui/PPDTree.h"
-
-#include "platform/foundation/Array.h"
 
 #include <filesystem>
 
@@ -24,28 +24,7 @@ protected:
         mModel = std::make_unique<KZOPPD>(SamplePPDPath(), kParseEverything);
     }
 
-    fs::path ListPath() const {
-        return fs::path(mHome) / "Library/Preferences/KZO.CalvexPrinterV2.plist";
-    }
-
-    static void StoreRecord(const char* printer) {
-        KZOCalvexPrinterPList list;
-        ASSERT_TRUE(list.Add(Text(printer), Text("printer-1.local"), true));
-        ASSERT_TRUE(list.Save());
-    }
-
-    // Blob 0 of printer as the file holds it, read by a list of its own; nullopt
-    // without one.
-    static std::optional<std::vector<std::string>> Saved(const char* printer) {
-        KZOCalvexPrinterPList list;
-        const platform::MutableArrayRef items = platform::MutableArray::create();
-        if (!list.GetDataBlob(Text(printer), PDEData::kShortcutsBlob, items))
-            return std::nullopt;
-        std::vector<std::string> keywords;
-        for (const auto& value : *items)
-            keywords.push_back(platform::as<platform::String>(value)->utf8());
-        return keywords;
-    }
+    fs::path ListPath() const { return fs::path(mHome + KZOCalvexPrinterPList::kFilePath); }
 
     static PPDTree TreeOf(const std::vector<std::string>& keywords) {
         PPDTree tree;
@@ -54,23 +33,16 @@ protected:
         return tree;
     }
 
-    static std::vector<std::string> KeywordsOf(const PPDTree& tree) {
-        std::vector<std::string> keywords;
-        for (const PPDTreeShortcut& shortcut : tree.Shortcuts())
-            keywords.push_back(shortcut.mKeyword);
-        return keywords;
-    }
-
     std::unique_ptr<KZOPPD> mModel;
 };
 
 TEST_F(ShortcutListTest, SavedListIsReadBackInOrderByTheNextDialog) {
-    StoreRecord("Sample");
+    AddressListRecords::StoreAddressRecord("Sample", "printer-1.local", true);
     {
         PDEData data(mSession.get(), mModel.get(), nullptr);
         ASSERT_TRUE(data.SetPPDShortcuts(TreeOf({"*KZSort", "*KZOrientation", "*KZDuplex"})));
     }
-    EXPECT_EQ(Saved("Sample"),
+    EXPECT_EQ(AddressListRecords::SavedShortcuts("Sample"),
               (std::vector<std::string>{"*KZSort", "*KZOrientation", "*KZDuplex"}));
     KZOCalvexPrinterPList list;
     bool found = false;
@@ -82,7 +54,7 @@ TEST_F(ShortcutListTest, SavedListIsReadBackInOrderByTheNextDialog) {
     PDEData next(mSession.get(), mModel.get(), nullptr);
     PPDTree tree = TreeOf({"*MediaType"});
     ASSERT_TRUE(next.GetPPDShortcuts(tree));
-    EXPECT_EQ(KeywordsOf(tree),
+    EXPECT_EQ(ShortcutKeywords(tree),
               (std::vector<std::string>{"*KZSort", "*KZOrientation", "*KZDuplex"}));
 }
 
@@ -92,16 +64,16 @@ TEST_F(ShortcutListTest, PrinterWithoutARecordGetsNoSavedList) {
     PDEData data(mSession.get(), mModel.get(), nullptr);
     EXPECT_TRUE(data.SetPPDShortcuts(TreeOf({"*KZSort"})));
     EXPECT_TRUE(fs::exists(ListPath()));
-    EXPECT_EQ(Saved("Sample"), std::nullopt);
+    EXPECT_EQ(AddressListRecords::SavedShortcuts("Sample"), std::nullopt);
     PPDTree tree = TreeOf({"*MediaType"});
     EXPECT_TRUE(data.GetPPDShortcuts(tree));
-    EXPECT_EQ(KeywordsOf(tree), (std::vector<std::string>{"*MediaType"})) << "unchanged";
+    EXPECT_EQ(ShortcutKeywords(tree), (std::vector<std::string>{"*MediaType"})) << "unchanged";
 }
 
 // The answer is the file write's: a list that never reached the file is not
 // reported as saved.
 TEST_F(ShortcutListTest, ListThatCannotBeWrittenIsNotReportedAsSaved) {
-    StoreRecord("Sample");
+    AddressListRecords::StoreAddressRecord("Sample", "printer-1.local", true);
     PDEData data(mSession.get(), mModel.get(), nullptr);
     // The file's place is taken by a folder now: no new file can be renamed there.
     fs::remove(ListPath());

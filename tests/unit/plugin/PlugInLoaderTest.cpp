@@ -10,7 +10,7 @@ namespace {
 
 TEST(PlugInLoaderTest, FindsTheBuiltBundleAmongThePlugInsOfItsFolder) {
     const auto found = platform::PlugIn::findBundles(KZO_BINARY_DIR);
-    EXPECT_NE(std::find(found.begin(), found.end(), builtBundlePath()), found.end());
+    EXPECT_NE(std::find(found.begin(), found.end(), PluginBundlePath()), found.end());
     EXPECT_TRUE(platform::PlugIn::findBundles("/nonexistent-kzo-folder").empty());
 }
 
@@ -18,8 +18,8 @@ TEST(PlugInLoaderTest, FindsTheBuiltBundleAmongThePlugInsOfItsFolder) {
 TEST(PlugInLoaderTest, LoadsTheModuleTheInfoPlistNamesAndListsItsFactoryForTheType) {
     platform::PlugInRef plugIn;
     std::string error;
-    ASSERT_EQ(platform::PlugIn::load(builtBundlePath(), plugIn, &error), 0) << error;
-    EXPECT_EQ(plugIn->modulePath(), builtBundlePath() + "/Contents/MacOS/KZOPDE.so");
+    ASSERT_EQ(platform::PlugIn::load(PluginBundlePath(), plugIn, &error), 0) << error;
+    EXPECT_EQ(plugIn->modulePath(), PluginBundlePath() + "/Contents/MacOS/KZOPDE.so");
     EXPECT_EQ(platform::loadedPlugInCount(), 1u);
     const auto factories = plugIn->factoriesForType(uuid(platform::kPrinterDialogExtensionTypeID));
     ASSERT_EQ(factories.size(), 1u);

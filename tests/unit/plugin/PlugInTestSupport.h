@@ -8,6 +8,7 @@
 #include "Fixtures.h"
 #include "ScopedEnvironment.h"
 #include "TemporaryFolder.h"
+#include "ToolkitFixture.h"
 
 #include "pde/PDEIdentity.h"
 
@@ -34,10 +35,6 @@
 #include <string>
 
 namespace plugin_test {
-
-inline std::string builtBundlePath() {
-    return std::string(KZO_BINARY_DIR) + "/KZOPDE.plugin";
-}
 
 inline platform::Uuid uuid(const char* text) {
     return *platform::Uuid::parse(text);
@@ -71,20 +68,22 @@ struct TestPrinter {
     }
 };
 
-class PlugInTest : public ::testing::Test {
+class PlugInTest : public kzotest::ToolkitFixture {
 protected:
-    static void SetUpTestSuite() { sToolkit = platform::startToolkit(&sMessage); }
-
     void SetUp() override {
-        ASSERT_EQ(sToolkit, platform::kToolkitOk) << sMessage;
+        ToolkitFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         mInstancesBefore = platform::liveInstanceCount();
         mFilesBefore = platform::InterfaceFile::openCount();
         std::string error;
-        ASSERT_EQ(platform::PlugIn::load(builtBundlePath(), mPlugIn, &error), 0) << error;
+        ASSERT_EQ(platform::PlugIn::load(PluginBundlePath(), mPlugIn, &error), 0) << error;
         mSetValue = reinterpret_cast<ScriptSetValue>(mPlugIn->symbol("KZOPDEScriptSetValue"));
         mCopyValue = reinterpret_cast<ScriptCopyValue>(mPlugIn->symbol("KZOPDEScriptCopyValue"));
     }
 
+    // Its own order rather than the fixture's: the plug-in's objects go before the
+    // windows, and what they leave behind is checked once the windows are gone.
     void TearDown() override {
         if (mContext != nullptr)
             terminate();
@@ -218,9 +217,6 @@ protected:
         for (const std::string& path : mMade)
             std::remove(path.c_str());
     }
-
-    static inline int sToolkit = platform::kToolkitNotStarted;
-    static inline std::string sMessage;
 
     TemporaryFolder mHomeFolder{"kzo-plugin-home"};
     ScopedEnvironment mHome{"HOME", mHomeFolder.Path()};

@@ -3,6 +3,7 @@
 // focused control, Escape in a dialog, and where the focus goes when a modal
 // window or sheet comes and goes.
 
+#include "FocusOrder.h"
 #include "ForeignGrab.h"
 #include "ToolkitTestSupport.h"
 
@@ -18,22 +19,11 @@
 #include <vector>
 
 using namespace platform;
+using kzotest::Focused;
+using kzotest::FocusOrder;
 using toolkit_test::ToolkitTest;
 
 namespace {
-
-std::vector<std::string> idsOf(const std::vector<ControlRef>& controls) {
-    std::vector<std::string> ids;
-    for (const ControlRef& control : controls) {
-        ids.push_back(controlIdText(control->id()));
-    }
-    return ids;
-}
-
-std::string focusOf(const Window& window) {
-    ControlRef focus = window.focusedControl();
-    return focus ? controlIdText(focus->id()) : "none";
-}
 
 // Records the hits and commands that reach a window.
 class Recorder {
@@ -68,7 +58,7 @@ protected:
         std::vector<std::string> visited;
         for (int i = 0; i < count; ++i) {
             EXPECT_EQ(pressKey(*mRows, key), kToolkitOk);
-            visited.push_back(focusOf(*mRows));
+            visited.push_back(Focused(*mRows));
         }
         return visited;
     }
@@ -79,8 +69,8 @@ protected:
 TEST_F(Keyboard, TabFollowsTheLayoutAndShiftTabGoesBack) {
     const std::vector<std::string> order{"popb:1",  "cbox:2", "etxt:3",
                                          "cbox:51", "dflt:7", "ask :8"};
-    EXPECT_EQ(idsOf(keyboardFocusOrder(*mRows)), order);
-    EXPECT_EQ(focusOf(*mRows), "popb:1"); // the first control takes the focus on show
+    EXPECT_EQ(FocusOrder(*mRows), order);
+    EXPECT_EQ(Focused(*mRows), "popb:1"); // the first control takes the focus on show
     EXPECT_EQ(press(Key::Tab, 6), (std::vector<std::string>{"cbox:2", "etxt:3", "cbox:51", "dflt:7",
                                                             "ask :8", "popb:1"}));
     EXPECT_EQ(press(Key::ShiftTab, 2), (std::vector<std::string>{"ask :8", "dflt:7"}));
@@ -117,7 +107,7 @@ TEST_F(Keyboard, LayoutOrderGoesByRowsThenLeftToRight) {
         for (int id : each.order) {
             expected.push_back("push:" + std::to_string(id));
         }
-        EXPECT_EQ(idsOf(keyboardFocusOrder(*window)), expected) << each.what;
+        EXPECT_EQ(FocusOrder(*window), expected) << each.what;
         window->dispose();
     }
 }
@@ -136,13 +126,12 @@ TEST_F(Keyboard, ControlsMovedIntoTheHostsPaneTakeTheirPlaceInItsOrder) {
     mRows->dispose();
     host->show();
     runUntilIdle();
-    EXPECT_EQ(idsOf(keyboardFocusOrder(*host)),
-              (std::vector<std::string>{"cbox:51", "ask :8", "prnt:1"}));
-    EXPECT_EQ(focusOf(*host), "cbox:51");
+    EXPECT_EQ(FocusOrder(*host), (std::vector<std::string>{"cbox:51", "ask :8", "prnt:1"}));
+    EXPECT_EQ(Focused(*host), "cbox:51");
     EXPECT_EQ(pressKey(*host, Key::Tab), kToolkitOk);
-    EXPECT_EQ(focusOf(*host), "ask :8");
+    EXPECT_EQ(Focused(*host), "ask :8");
     EXPECT_EQ(pressKey(*host, Key::Tab), kToolkitOk);
-    EXPECT_EQ(focusOf(*host), "prnt:1");
+    EXPECT_EQ(Focused(*host), "prnt:1");
 }
 
 TEST_F(Keyboard, SpaceAndReturnWorkTheFocusedButtonAndReturnElsewherePressesTheDefault) {
@@ -152,7 +141,7 @@ TEST_F(Keyboard, SpaceAndReturnWorkTheFocusedButtonAndReturnElsewherePressesTheD
                                  {{kEventClassCommand, kEventCommandProcess}}); // the dialog stays
     confirm->show();
     runUntilIdle();
-    EXPECT_EQ(focusOf(*confirm), "ok  :0"); // the default button, not the first button
+    EXPECT_EQ(Focused(*confirm), "ok  :0"); // the default button, not the first button
     ASSERT_TRUE(control(confirm, "canc", 0)->setKeyboardFocus() == kToolkitOk);
     EXPECT_EQ(pressKey(*confirm, Key::Space), kToolkitOk);
     EXPECT_EQ(pressKey(*confirm, Key::Return), kToolkitOk);
@@ -186,7 +175,7 @@ TEST_F(Keyboard, SpaceTogglesTheFocusedCheckBoxAndReturnThenPressesTheDefault) {
 TEST_F(Keyboard, APopupOpensWithSpaceAndArrowsAndReturnPickAnEnabledItem) {
     ControlRef popup = control(mRows, "popb", 1);
     Recorder recorder(*mRows);
-    ASSERT_EQ(focusOf(*mRows), "popb:1");
+    ASSERT_EQ(Focused(*mRows), "popb:1");
     EXPECT_EQ(pressKey(*mRows, Key::Space), kToolkitOk);
     ASSERT_TRUE(popup->menu()->isOpen());
     EXPECT_EQ(pressKey(*mRows, Key::Down), kToolkitOk); // "Long edge"
@@ -208,7 +197,7 @@ TEST_F(Keyboard, APopupOpensWithSpaceAndArrowsAndReturnPickAnEnabledItem) {
     EXPECT_FALSE(popup->menu()->isOpen());
     EXPECT_EQ(popup->value(), 2);
     EXPECT_EQ(recorder.seen, (std::vector<std::string>{"hit popb:1", "hit popb:1"}));
-    EXPECT_EQ(focusOf(*mRows), "popb:1");
+    EXPECT_EQ(Focused(*mRows), "popb:1");
 }
 
 // GTK shows no menu while another program holds the X server's grab. A menu a key
@@ -216,7 +205,7 @@ TEST_F(Keyboard, APopupOpensWithSpaceAndArrowsAndReturnPickAnEnabledItem) {
 // Return that follow reach the menu, not the window.
 TEST_F(Keyboard, AMenuOpenedDuringAnotherProgramsGrabOpensWhenTheGrabEnds) {
     ControlRef popup = control(mRows, "popb", 1);
-    ASSERT_EQ(focusOf(*mRows), "popb:1");
+    ASSERT_EQ(Focused(*mRows), "popb:1");
     toolkit_test::ForeignKeyboardGrab grab;
     ASSERT_TRUE(grab.held());
     grab.releaseAfter(std::chrono::milliseconds(100));
@@ -225,7 +214,7 @@ TEST_F(Keyboard, AMenuOpenedDuringAnotherProgramsGrabOpensWhenTheGrabEnds) {
     EXPECT_EQ(pressKey(*mRows, Key::Down), kToolkitOk); // "Long edge"
     EXPECT_EQ(pressKey(*mRows, Key::Return), kToolkitOk);
     EXPECT_EQ(popup->value(), 2);
-    EXPECT_EQ(focusOf(*mRows), "popb:1");
+    EXPECT_EQ(Focused(*mRows), "popb:1");
 }
 
 TEST_F(Keyboard, EscapeSendsTheCancelButtonsCommandAndEndsTheDialogsLoop) {
@@ -279,30 +268,30 @@ TEST_F(Keyboard, AListTakesTheArrowsAndSpaceTogglesTheCheckBoxCellOfItsRow) {
     EXPECT_EQ(pressKey(*window, Key::Right), kToolkitOk); // to the check box cell
     EXPECT_EQ(pressKey(*window, Key::Space), kToolkitOk);
     EXPECT_EQ(toggled, selected); // the set request for the row's check box
-    EXPECT_EQ(focusOf(*window), "lstv:11");
+    EXPECT_EQ(Focused(*window), "lstv:11");
 }
 
 TEST_F(Keyboard, AModalWindowTakesTheKeyboardAndGivesTheFocusBack) {
     ASSERT_EQ(control(mRows, "etxt", 3)->setKeyboardFocus(), kToolkitOk);
     EXPECT_EQ(pressKey(*mRows, Key::Tab), kToolkitOk); // the rows have the keyboard
-    ASSERT_EQ(focusOf(*mRows), "cbox:51");
+    ASSERT_EQ(Focused(*mRows), "cbox:51");
     WindowRef confirm = makeWindow("accessibility", "Confirm");
     confirm->show();
     runUntilIdle();
     EXPECT_TRUE(hasKeyboard(*confirm));
     EXPECT_FALSE(hasKeyboard(*mRows));
-    EXPECT_EQ(focusOf(*confirm), "ok  :0");
+    EXPECT_EQ(Focused(*confirm), "ok  :0");
     control(mRows, "cbox", 51)->disable(); // the panel greys it meanwhile, then not
     control(mRows, "cbox", 51)->enable();
     confirm->hide();
     runUntilIdle();
     EXPECT_TRUE(hasKeyboard(*mRows));
-    EXPECT_EQ(focusOf(*mRows), "cbox:51");
+    EXPECT_EQ(Focused(*mRows), "cbox:51");
 }
 
 TEST_F(Keyboard, ASheetGivesTheFocusBackAndABlockerWithNothingToFocusLeavesTheKeyboard) {
     pressKey(*mRows, Key::Tab);
-    ASSERT_EQ(focusOf(*mRows), "cbox:2");
+    ASSERT_EQ(Focused(*mRows), "cbox:2");
     WindowRef sheet;
     ASSERT_EQ(Window::create(WindowClass::Sheet, makeRect(0, 0, 200, 80), sheet), kToolkitOk);
     Control::createPushButton(*sheet, makeRect(10, 40, 80, 28), *String::fromUtf8("Close"));
@@ -312,7 +301,7 @@ TEST_F(Keyboard, ASheetGivesTheFocusBackAndABlockerWithNothingToFocusLeavesTheKe
     sheet->hideSheet();
     runUntilIdle();
     EXPECT_TRUE(hasKeyboard(*mRows));
-    EXPECT_EQ(focusOf(*mRows), "cbox:2");
+    EXPECT_EQ(Focused(*mRows), "cbox:2");
 
     WindowRef blocker;
     ASSERT_EQ(Window::create(WindowClass::MovableModal, makeRect(0, 0, 0, 0), blocker), kToolkitOk);
@@ -323,7 +312,7 @@ TEST_F(Keyboard, ASheetGivesTheFocusBackAndABlockerWithNothingToFocusLeavesTheKe
     blocker->dispose();
     runUntilIdle();
     EXPECT_TRUE(hasKeyboard(*mRows));
-    EXPECT_EQ(focusOf(*mRows), "cbox:2");
+    EXPECT_EQ(Focused(*mRows), "cbox:2");
 }
 
 } // namespace

@@ -1,13 +1,14 @@
 #pragma once
 
-// What the toolkit's tests share: the toolkit started once per program (a test
-// fails with the start-up message when there is no display), every window disposed
-// and the queued input dropped after each test, and the fixture interface files.
+// What the toolkit's tests share: the toolkit fixture of tests/support (the
+// toolkit started once per program, a test fails with the start-up message when
+// there is no display; every window disposed and the queued input dropped after
+// each test), and the fixture interface files.
+
+#include "ToolkitFixture.h"
 
 #include "platform/toolkit/Control.h"
-#include "platform/toolkit/Input.h"
 #include "platform/toolkit/InterfaceFile.h"
-#include "platform/toolkit/Toolkit.h"
 #include "platform/toolkit/ToolkitStatus.h"
 #include "platform/toolkit/Window.h"
 
@@ -21,20 +22,8 @@ inline std::string fixturePath(const std::string& name) {
     return std::string(KZO_FIXTURES_DIR) + "/toolkit/" + name + ".ui";
 }
 
-class ToolkitTest : public ::testing::Test {
+class ToolkitTest : public kzotest::ToolkitFixture {
 protected:
-    static void SetUpTestSuite() { sStatus = platform::startToolkit(&sMessage); }
-
-    void SetUp() override { ASSERT_EQ(sStatus, platform::kToolkitOk) << sMessage; }
-
-    void TearDown() override {
-        platform::clearWindowActions();
-        for (const auto& window : platform::allWindows()) {
-            window->dispose();
-        }
-        platform::runUntilIdle();
-    }
-
     // The fixture interface file of that name (fails the test when it cannot open).
     static platform::InterfaceFileRef openFixture(const std::string& name) {
         platform::InterfaceFileRef file;
@@ -58,10 +47,6 @@ protected:
                                         int id) {
         return window->findControl(platform::makeControlId(signature, id));
     }
-
-private:
-    static inline int sStatus = platform::kToolkitNotStarted;
-    static inline std::string sMessage;
 };
 
 } // namespace toolkit_test

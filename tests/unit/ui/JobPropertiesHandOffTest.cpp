@@ -1,5 +1,6 @@
 #include "ui/JobPropertiesHandOff.h"
 
+#include "Fixtures.h"
 #include "JobPropertiesStandIn.h"
 #include "ScopedEnvironment.h"
 #include "SegmentTestSupport.h"
@@ -30,8 +31,7 @@ protected:
     void SetUp() override {
         SegmentTest::SetUp();
         mHomeScope.emplace("HOME", mStandIn.Folder());
-        PDEBundle::InitBundle(
-            platform::Bundle::open(std::string(KZO_BINARY_DIR) + "/KZOPDE.plugin"));
+        PDEBundle::InitBundle(platform::Bundle::open(PluginBundlePath()));
         mDisplayOptions.emplace(kDisplayDefault);
         mSession = platform::PrintSession::create();
         mSession->setCurrentPrinter(

@@ -1,6 +1,7 @@
 #include "ui/JobPropertiesSettings.h"
 #include "ui/SharedMemoryListPairs.h"
 
+#include "Fixtures.h"
 #include "ScopedEnvironment.h"
 #include "SegmentTestSupport.h"
 
@@ -58,8 +59,7 @@ protected:
     void SetUp() override {
         SegmentTest::SetUp();
         mHomeScope.emplace("HOME", mHome.Path());
-        PDEBundle::InitBundle(
-            platform::Bundle::open(std::string(KZO_BINARY_DIR) + "/KZOPDE.plugin"));
+        PDEBundle::InitBundle(platform::Bundle::open(PluginBundlePath()));
         mDisplayOptions.emplace(kDisplayDefault);
         mSession = platform::PrintSession::create();
         mSession->setCurrentPrinter(

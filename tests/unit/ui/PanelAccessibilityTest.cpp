@@ -3,12 +3,16 @@
 // labels, also after scrolling; the greyed items' reasons before the menu opens;
 // Tab in reading order; the customize dialog takes the keyboard and gives it back.
 
+#include "FocusOrder.h"
 #include "PanelTestSupport.h"
 
 #include "platform/toolkit/Accessibility.h"
 
 namespace panel_test {
 namespace {
+
+using kzotest::Focused;
+using kzotest::FocusOrder;
 
 const platform::ControlId kCustomize = UI_Panel::kCustomizeButtonId;
 
@@ -32,18 +36,6 @@ protected:
             }
         }
         return read;
-    }
-
-    std::vector<std::string> FocusOrder() {
-        std::vector<std::string> ids;
-        for (const platform::ControlRef& control : platform::keyboardFocusOrder(Window()))
-            ids.push_back(platform::controlIdText(control->id()));
-        return ids;
-    }
-
-    std::string Focused(const platform::Window& window) {
-        const platform::ControlRef focused = window.focusedControl();
-        return focused ? platform::controlIdText(focused->id()) : "nothing";
     }
 };
 
@@ -105,9 +97,10 @@ TEST_F(PanelAccessibilityTest, CheckBoxRowsReadAsTheirOptionAndGreyedControlsSay
 // and empty rows are skipped.
 TEST_F(PanelAccessibilityTest, TabVisitsTheRowsInReadingOrderThenTheButtons) {
     Shown();
-    EXPECT_EQ(FocusOrder(), (std::vector<std::string>{
-                                "Cntl:2000", "Cntl:2001", "Cntl:2002", "Cntl:2003", "Cntl:2004",
-                                "Cust:5101", "cUpd:5100", "Rest:5102", "bidi:10", "conf:10"}));
+    EXPECT_EQ(
+        FocusOrder(Window()),
+        (std::vector<std::string>{"Cntl:2000", "Cntl:2001", "Cntl:2002", "Cntl:2003", "Cntl:2004",
+                                  "Cust:5101", "cUpd:5100", "Rest:5102", "bidi:10", "conf:10"}));
 }
 
 // Space and Return press a button; the customize dialog takes the keyboard,

@@ -4,6 +4,7 @@
 #include "ui/PopulatePPDTree.h"
 
 #include "PanelHost.h"
+#include "ShortcutKeywords.h"
 #include "TemporaryFolder.h"
 
 #include "ui/PPDTree.h"
@@ -37,13 +38,6 @@ protected:
         return groups;
     }
 
-    std::vector<std::string> Shortcuts() const {
-        std::vector<std::string> keywords;
-        for (const PPDTreeShortcut& shortcut : mTree.Shortcuts())
-            keywords.push_back(shortcut.mKeyword);
-        return keywords;
-    }
-
     // Every shortcut's id names the tree item of its own control.
     void ExpectIdsNameTheirOwnItems() const {
         for (const PPDTreeShortcut& shortcut : mTree.Shortcuts()) {
@@ -68,8 +62,9 @@ TEST_F(PopulatePPDTreeTest, SamplePrinterGroupsHoldTheirShowableChoicesAndSwitch
                             "Colour Mode: *KZColorMode",
                         }));
     // The model's shortcut list offers its choices only.
-    EXPECT_EQ(Shortcuts(), (std::vector<std::string>{"*KZDuplex", "*KZSort", "*KZStaple",
-                                                     "*MediaType", "*KZColorMode"}));
+    EXPECT_EQ(ShortcutKeywords(mTree),
+              (std::vector<std::string>{"*KZDuplex", "*KZSort", "*KZStaple", "*MediaType",
+                                        "*KZColorMode"}));
     ExpectIdsNameTheirOwnItems();
     EXPECT_EQ(mTree.Shortcuts()[0].mTreeItemId, 200);
     EXPECT_EQ(mTree.DisplayNameOfId(200)->utf8(), "Two-Sided Printing");
@@ -134,7 +129,8 @@ TEST_F(PopulatePPDTreeTest, SavedListReplacesTheModelsShortcutsAndKeepsWhatHasNo
     StoreShortcuts("Sample", {"*KZSort", "*KZMissing", "*KZOutProfileBidi", "*KZScale",
                               "*KZ\xC3\xA9", std::string(64, 'K'), "*KZDuplex"});
     Populate();
-    EXPECT_EQ(Shortcuts(), (std::vector<std::string>{"*KZSort", "*KZScale", "*KZDuplex"}));
+    EXPECT_EQ(ShortcutKeywords(mTree),
+              (std::vector<std::string>{"*KZSort", "*KZScale", "*KZDuplex"}));
     ExpectIdsNameTheirOwnItems();
     ASSERT_FALSE(Groups().empty());
     EXPECT_EQ(Groups().back(), "Other: *KZScale");

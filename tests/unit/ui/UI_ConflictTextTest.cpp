@@ -1,5 +1,7 @@
 #include "ui/UI_ConflictText.h"
 
+#include "Fixtures.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -33,7 +35,7 @@ platform::BundleRef OpenBundle(const std::string& path) {
 
 // The plug-in's own bundle as the build assembles it: its default table.
 const UI_ConflictText& English() {
-    static const UI_ConflictText texts(*OpenBundle(std::string(KZO_BINARY_DIR) + "/KZOPDE.plugin"));
+    static const UI_ConflictText texts(*OpenBundle(PluginBundlePath()));
     return texts;
 }
 

@@ -3,6 +3,7 @@
 // printer address list (read back from the file).
 
 #include "PanelTestSupport.h"
+#include "ShortcutKeywords.h"
 
 #include <filesystem>
 
@@ -55,13 +56,6 @@ protected:
     }
     int Select(platform::ControlId list, platform::ItemId item) {
         return platform::selectListRow(*Panel().CustomizeWindow(), list, item);
-    }
-
-    std::vector<std::string> TreeShortcuts() const {
-        std::vector<std::string> keywords;
-        for (const PPDTreeShortcut& shortcut : Tree.Shortcuts())
-            keywords.push_back(shortcut.mKeyword);
-        return keywords;
     }
 };
 
@@ -129,7 +123,7 @@ TEST_F(CustomizeTest, ListsAreEditedByTheButtonsAndCancelKeepsTheShortcuts) {
     ASSERT_EQ(Click(platform::makeControlId("canc", 0)), 0);
     EXPECT_FALSE(Panel().CustomizeWindow());
     EXPECT_EQ(platform::findWindow(UI_Panel::kCustomizeWindowName), nullptr);
-    EXPECT_EQ(TreeShortcuts(), kSampleShortcuts);
+    EXPECT_EQ(ShortcutKeywords(Tree), kSampleShortcuts);
     EXPECT_EQ(PanelHost::SavedShortcuts("Sample"), std::nullopt) << "nothing saved";
     EXPECT_EQ(Titles().front(), "Two-Sided Printing: ");
 }
@@ -157,7 +151,7 @@ TEST_F(CustomizeTest, OkSavesTheNewOrderAndTheRowsShowItFromTheFirst) {
     EXPECT_FALSE(Panel().CustomizeWindow());
     const std::vector<std::string> chosen = {"*KZSort", "*KZDuplex", "*KZOpt1", "*KZOpt2",
                                              "*KZFirstSwitch"};
-    EXPECT_EQ(TreeShortcuts(), chosen);
+    EXPECT_EQ(ShortcutKeywords(Tree), chosen);
     EXPECT_EQ(PanelHost::SavedShortcuts("Sample"), chosen);
     EXPECT_EQ(Panel().ControlOffset(), 0);
     EXPECT_EQ(Rows(), (std::vector<std::string>{
@@ -198,7 +192,7 @@ TEST_F(CustomizeTest, ShortcutWithoutAGroupIsKeptAndAFailedSaveIsTold) {
     Click(platform::makeControlId("ok", 0));
     EXPECT_EQ(told, "The shortcuts could not be saved for this printer.");
     EXPECT_FALSE(Panel().CustomizeWindow());
-    EXPECT_EQ(TreeShortcuts(), (std::vector<std::string>{"*KZScale", "*KZSort"}));
+    EXPECT_EQ(ShortcutKeywords(Tree), (std::vector<std::string>{"*KZScale", "*KZSort"}));
     EXPECT_EQ(Rows(), (std::vector<std::string>{"empty", "popup Output Order: "}));
 }
 
