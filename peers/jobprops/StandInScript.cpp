@@ -20,6 +20,8 @@ StandInScript StandInScript::Parse(const std::string& text) {
             if (!script.watermarks)
                 script.watermarks.emplace();
             script.watermarks->push_back(argument);
+        } else if (command == "after-file") {
+            script.answerAfterFile = argument;
         } else if (command == "delay") {
             script.delayMilliseconds = std::atoi(argument.c_str());
         } else if (command == "status") {

@@ -126,7 +126,20 @@ private:
             Record({{"event", "quit"}});
             std::_Exit(0);
         }
+        if (!mScript->answerAfterFile.empty()) {
+            g_timeout_add(10, OnAnswerFileCheck, this);
+            return;
+        }
         g_timeout_add(mScript->delayMilliseconds, OnScriptAnswer, this);
+    }
+
+    // The script's answer waits for its file, then for its delay.
+    static gboolean OnAnswerFileCheck(gpointer self) {
+        auto* standIn = static_cast<StandIn*>(self);
+        if (::access(standIn->mScript->answerAfterFile.c_str(), F_OK) != 0)
+            return G_SOURCE_CONTINUE;
+        g_timeout_add(standIn->mScript->delayMilliseconds, OnScriptAnswer, standIn);
+        return G_SOURCE_REMOVE;
     }
 
     static gboolean OnScriptAnswer(gpointer self) {

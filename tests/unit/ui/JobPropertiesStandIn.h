@@ -57,6 +57,10 @@ public:
 
     // The script the scripted face runs at each open message (StandInScript.h).
     void Script(const std::string& text) { ::setenv("KZO_JOBPROPS_SCRIPT", text.c_str(), 1); }
+    // A script line that holds the answer back until AllowAnswer(), so that a test
+    // can look at the open state for as long as it needs, however slow the machine.
+    std::string AnswerWhenAllowed() const { return "after-file " + AnswerGate() + "\n"; }
+    void AllowAnswer() const { std::ofstream(AnswerGate()).put('\n'); }
     // The face for people: a GTK window, drawn into snapshot and then answered.
     void Window(const std::string& snapshot) {
         ::unsetenv("KZO_JOBPROPS_SCRIPT");
@@ -119,6 +123,8 @@ public:
     }
 
 private:
+    std::string AnswerGate() const { return mFolder.Path() + "/answer-allowed"; }
+
     static constexpr const char* kChoices[] = {"KZO_JOBPROPS_SCRIPT", "KZO_JOBPROPS_SNAPSHOT",
                                                "KZO_JOBPROPS_PORT_DELAY_MS"};
     RuntimeFolder mFolder; // also the runtime folder, so the ports are the test's own

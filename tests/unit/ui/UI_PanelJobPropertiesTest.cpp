@@ -69,7 +69,8 @@ protected:
 // second request (button or command) opens nothing; then both are applied and
 // the two-sided row shows the new value. The panel's end unloads it.
 TEST_F(PanelJobPropertiesTest, TheApplicationsAnswerIsAppliedAndTheRowsRebuilt) {
-    mStandIn.Script("set KZDuplex=DuplexTumble\nset KZ_COPIES=3\ndelay 100\nstatus 0\n");
+    mStandIn.Script("set KZDuplex=DuplexTumble\nset KZ_COPIES=3\n" + mStandIn.AnswerWhenAllowed() +
+                    "delay 100\nstatus 0\n");
     UI_Panel& panel = Opened();
     ASSERT_EQ(Titles().at(0), "Two-Sided Printing: ");
     ASSERT_EQ(PopupText(0), "Off");
@@ -91,6 +92,7 @@ TEST_F(PanelJobPropertiesTest, TheApplicationsAnswerIsAppliedAndTheRowsRebuilt) 
     platform::Event command = platform::Event::command(UI_Panel::kCommandJobProperties);
     platform::sendEvent(Window(), command);
 
+    mStandIn.AllowAnswer();
     ASSERT_TRUE(WaitForReturn());
     EXPECT_GE(std::chrono::steady_clock::now() - clicked, 100ms);
     EXPECT_EQ(platform::currentCursor(), platform::Cursor::Arrow);
@@ -122,13 +124,14 @@ TEST_F(PanelJobPropertiesTest, TheApplicationsAnswerIsAppliedAndTheRowsRebuilt) 
 // blocks the dialog just as well.
 TEST_F(PanelJobPropertiesTest, WithoutSheetsTheBlockerIsAModalWindow) {
     const platform::ScopedSystemMinorVersion noSheets(4);
-    mStandIn.Script("delay 100\nstatus 1\n");
+    mStandIn.Script(mStandIn.AnswerWhenAllowed() + "status 1\n");
     UI_Panel& panel = Opened();
     ASSERT_EQ(platform::clickControl(Window(), kJobProperties), 0);
     ASSERT_TRUE(panel.JobPropertiesBlocker());
     EXPECT_EQ(panel.JobPropertiesBlocker()->windowClass(), platform::WindowClass::MovableModal);
     EXPECT_EQ(Utf8(platform::accessibleName(*panel.JobPropertiesBlocker())), "Job Properties…");
     EXPECT_FALSE(platform::windowTakesInput(Window()));
+    mStandIn.AllowAnswer();
     ASSERT_TRUE(WaitForReturn());
     EXPECT_TRUE(platform::windowTakesInput(Window()));
 }
@@ -182,7 +185,7 @@ TEST_F(PanelJobPropertiesTest, AnApplicationThatEndedIsStartedAgain) {
 // unload, the blocker goes, the buttons are no longer ignored, and a late
 // answer reaches nobody.
 TEST_F(PanelJobPropertiesTest, APanelDestroyedWhileTheApplicationIsOpenStopsPollingFirst) {
-    mStandIn.Script("set KZDuplex=DuplexTumble\ndelay 300\nstatus 0\n");
+    mStandIn.Script("set KZDuplex=DuplexTumble\n" + mStandIn.AnswerWhenAllowed() + "status 0\n");
     UI_Panel& panel = Opened();
     ASSERT_EQ(platform::clickControl(Window(), kJobProperties), 0);
     const platform::TimerRef timer = panel.JobPropertiesTimer();
@@ -195,6 +198,7 @@ TEST_F(PanelJobPropertiesTest, APanelDestroyedWhileTheApplicationIsOpenStopsPoll
     EXPECT_FALSE(gIgnoreButtonEvents);
     EXPECT_TRUE(platform::windowTakesInput(Window()));
     EXPECT_EQ(mStandIn.Events("unload").size(), 1u);
+    mStandIn.AllowAnswer();
     platform::RunLoop::runFor(50ms);
     EXPECT_EQ(Host().Value("*KZDuplex"), "None");
 }
@@ -203,11 +207,12 @@ TEST_F(PanelJobPropertiesTest, APanelDestroyedWhileTheApplicationIsOpenStopsPoll
 // the answer is dropped, the dialog is unblocked, and the next launch works
 // once a model is back.
 TEST_F(PanelJobPropertiesTest, AnAnswerForAModelThatIsGoneIsDropped) {
-    mStandIn.Script("set KZDuplex=DuplexTumble\ndelay 100\nstatus 0\n");
+    mStandIn.Script("set KZDuplex=DuplexTumble\n" + mStandIn.AnswerWhenAllowed() + "status 0\n");
     UI_Panel& panel = Opened();
     ASSERT_EQ(platform::clickControl(Window(), kJobProperties), 0);
     panel.ForgetModel();
     Host().DestroyModel();
+    mStandIn.AllowAnswer();
     ASSERT_TRUE(WaitForReturn());
     EXPECT_FALSE(panel.HandOff()->IsOpen());
     EXPECT_EQ(panel.HandOff()->Segment().ReadStatus(), kJPStatusAccepted);
